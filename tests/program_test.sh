@@ -1,0 +1,62 @@
+#!/bin/sh
+# Runs a built program as a process and checks what a user of it sees.
+#
+#   program_test.sh output         PROGRAM EXPECTED  exact bytes, exit status 0, empty stderr
+#   program_test.sh write-errors   PROGRAM           a failed write is reported, exit status not 0
+#   program_test.sh writes         PROGRAM COUNT     standard output is written COUNT times
+#
+# Exit status 77 means the check cannot run on this machine (CTest reports it as skipped).
+set -u
+mode=$1
+program=$2
+name=$(basename "$program")
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+status=0
+
+fail() {
+    echo "FAIL: $name: $*" >&2
+    status=1
+}
+
+# $1 describes how standard output was set up, $2 is the exit status, $3 the stderr file.
+expect_write_error() {
+    [ "$2" -ne 0 ] || fail "$1: exit status 0 after a failed write"
+    grep -q "^$name: write error: ." "$3" || fail "$1: no '$name: write error: <reason>' on stderr"
+    [ "$(wc -l <"$3")" -eq 1 ] || fail "$1: expected one line on stderr, got: $(cat "$3")"
+}
+
+case $mode in
+output)
+    "$program" >"$tmp/out" 2>"$tmp/err" </dev/null
+    rc=$?
+    [ "$rc" -eq 0 ] || fail "exit status $rc, expected 0"
+    cmp "$3" "$tmp/out" || fail "standard output differs from $3"
+    [ ! -s "$tmp/err" ] || fail "standard error is not empty: $(cat "$tmp/err")"
+    ;;
+write-errors)
+    checked=0
+    if [ -c /dev/full ]; then
+        "$program" >/dev/full 2>"$tmp/err"
+        expect_write_error "stdout on /dev/full" $? "$tmp/err"
+        checked=1
+    fi
+    "$program" >&- 2>"$tmp/err"
+    expect_write_error "stdout closed" $? "$tmp/err"
+    [ "$checked" -eq 1 ] || echo "note: no /dev/full here; checked a closed stdout only"
+    ;;
+writes)
+    # Counting write system calls needs strace and the right to trace.
+    command -v strace >/dev/null 2>&1 && strace -o /dev/null true 2>/dev/null || exit 77
+    # LeakSanitizer cannot run under a tracer; the other tests check for leaks.
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+        strace -e trace=write -o "$tmp/trace" "$program" >"$tmp/out" || fail "program failed"
+    count=$(grep -c '^write(1,' "$tmp/trace")
+    [ "$count" -eq "$3" ] || fail "standard output written $count times, expected $3"
+    ;;
+*)
+    echo "usage: $0 output|write-errors|writes PROGRAM [ARG]" >&2
+    exit 2
+    ;;
+esac
+exit $status

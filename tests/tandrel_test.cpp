@@ -1,0 +1,203 @@
+#include <climits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "capture.h"
+
+#define main tandrelMain
+#include "Tandrel/main.cpp"
+#undef main
+
+namespace {
+
+struct Edge {
+    int u;
+    int v;
+    int w;
+};
+
+std::string printed(const Graph& graph)
+{
+    std::stringbuf buffer;
+    const Redirect redirect(std::cout, buffer);
+    graph.printGraph();
+    return buffer.str();
+}
+
+Graph build(const int vertices, const std::vector<Edge>& edges)
+{
+    Graph graph(vertices);
+    for (const Edge& edge : edges) {
+        graph.addEdge(edge.u, edge.v, edge.w);
+    }
+    return graph;
+}
+
+const std::string programOutput = "Vértice 0: (1, 4) (2, 3) \n"
+                                  "Vértice 1: (0, 4) (2, 1) \n"
+                                  "Vértice 2: (0, 3) (1, 1) \n"
+                                  "Vértice 3: (4, 2) \n"
+                                  "Vértice 4: (3, 2) \n";
+
+struct PrintCase {
+    const char* name;
+    int vertices;
+    std::vector<Edge> edges;
+    std::string expected;
+};
+
+// Names each case in test listings instead of a byte dump.
+void PrintTo(const PrintCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::string caseName(const testing::TestParamInfo<PrintCase>& param)
+{
+    return param.param.name;
+}
+
+class TandrelPrint : public testing::TestWithParam<PrintCase> {};
+
+TEST_P(TandrelPrint, WritesEveryPairInInsertionOrder)
+{
+    const PrintCase& c = GetParam();
+    EXPECT_EQ(printed(build(c.vertices, c.edges)), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Graphs, TandrelPrint,
+    testing::Values(
+        PrintCase{"NoVertices", 0, {}, ""},
+        PrintCase{
+            "VertexWithoutNeighbours", 2, {{0, 0, 5}}, "Vértice 0: (0, 5) (0, 5) \nVértice 1: \n"},
+        PrintCase{"SelfLoopStoredTwice", 1, {{0, 0, 7}}, "Vértice 0: (0, 7) (0, 7) \n"},
+        PrintCase{"RepeatedEdgeStoredAgainWithItsNewWeight",
+                  2,
+                  {{0, 1, 1}, {0, 1, 2}, {1, 0, 3}},
+                  "Vértice 0: (1, 1) (1, 2) (1, 3) \nVértice 1: (0, 1) (0, 2) (0, 3) \n"},
+        PrintCase{"InsertionOrderNotSorted",
+                  4,
+                  {{2, 3, 1}, {1, 2, 1}, {0, 2, 1}},
+                  "Vértice 0: (2, 1) \nVértice 1: (2, 1) \nVértice 2: (3, 1) (1, 1) (0, 1) \n"
+                  "Vértice 3: (2, 1) \n"},
+        PrintCase{"ZeroNegativeAndExtremeWeights",
+                  2,
+                  {{0, 1, 0}, {0, 1, -3}, {1, 0, INT_MIN}, {0, 1, INT_MAX}},
+                  "Vértice 0: (1, 0) (1, -3) (1, -2147483648) (1, 2147483647) \n"
+                  "Vértice 1: (0, 0) (0, -3) (0, -2147483648) (0, 2147483647) \n"},
+        PrintCase{"MultiDigitIndicesUnpadded",
+                  12,
+                  {{11, 10, 1000}},
+                  "Vértice 0: \nVértice 1: \nVértice 2: \nVértice 3: \nVértice 4: \n"
+                  "Vértice 5: \nVértice 6: \nVértice 7: \nVértice 8: \nVértice 9: \n"
+                  "Vértice 10: (11, 1000) \nVértice 11: (10, 1000) \n"},
+        PrintCase{
+            "TheProgramsGraph", 5, {{0, 1, 4}, {0, 2, 3}, {1, 2, 1}, {3, 4, 2}}, programOutput}),
+    caseName);
+
+TEST(TandrelPrint, IsRepeatableAndChangesNothing)
+{
+    const Graph graph = build(3, {{0, 1, 2}, {2, 2, -1}});
+    const std::string first = printed(graph);
+    EXPECT_EQ(first, "Vértice 0: (1, 2) \nVértice 1: (0, 2) \nVértice 2: (2, -1) (2, -1) \n");
+    EXPECT_EQ(printed(graph), first);
+}
+
+TEST(TandrelPrint, FlushesAfterEveryLine)
+{
+    const Graph graph = build(5, {{0, 1, 4}, {0, 2, 3}, {1, 2, 1}, {3, 4, 2}});
+    FlushRecorder recorder;
+    {
+        const Redirect redirect(std::cout, recorder);
+        graph.printGraph();
+    }
+    std::vector<std::string> expected;
+    for (std::size_t end = programOutput.find('\n'); end != std::string::npos;
+         end = programOutput.find('\n', end + 1)) {
+        expected.push_back(programOutput.substr(0, end + 1));
+    }
+    EXPECT_EQ(recorder.flushes(), expected);
+}
+
+struct BadEdge {
+    int u;
+    int v;
+    int bad;
+};
+
+TEST(TandrelAddEdge, RejectsEveryIndexOutsideTheGraphAndChangesNothing)
+{
+    Graph graph = build(3, {{0, 1, 9}});
+    const std::string before = printed(graph);
+    const std::vector<BadEdge> cases = {
+        {3, 0, 3},
+        {0, 3, 3},
+        {-1, 0, -1},
+        {0, -1, -1},
+        {INT_MAX, 1, INT_MAX},
+        {1, INT_MIN, INT_MIN},
+        {INT_MIN, 2, INT_MIN},
+        {2, 5, 5},
+    };
+    for (const BadEdge& c : cases) {
+        SCOPED_TRACE("addEdge(" + std::to_string(c.u) + ", " + std::to_string(c.v) + ")");
+        try {
+            graph.addEdge(c.u, c.v, 1);
+            ADD_FAILURE() << "no exception";
+        } catch (const std::out_of_range& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find("vertex " + std::to_string(c.bad) + " "), std::string::npos)
+                << message;
+            EXPECT_NE(message.find("0 to 2"), std::string::npos) << message;
+        }
+        EXPECT_EQ(printed(graph), before);
+    }
+}
+
+TEST(TandrelAddEdge, RejectsEveryIndexOfAGraphWithoutVertices)
+{
+    Graph graph(0);
+    EXPECT_THROW(graph.addEdge(0, 0, 1), std::out_of_range);
+    EXPECT_EQ(printed(graph), "");
+}
+
+TEST(TandrelGraph, RejectsANegativeVertexCount)
+{
+    for (const int count : {-1, -5, INT_MIN}) {
+        try {
+            const Graph graph(count);
+            ADD_FAILURE() << "no exception for " << count;
+        } catch (const std::invalid_argument& error) {
+            EXPECT_NE(std::string(error.what()).find(std::to_string(count)), std::string::npos)
+                << error.what();
+        }
+    }
+}
+
+TEST(TandrelMain, PrintsTheGraphAndSucceeds)
+{
+    std::stringbuf out;
+    std::stringbuf err;
+    const Redirect redirectOut(std::cout, out);
+    const Redirect redirectErr(std::cerr, err);
+    EXPECT_EQ(tandrelMain(), 0);
+    EXPECT_EQ(out.str(), programOutput);
+    EXPECT_EQ(err.str(), "");
+}
+
+TEST(TandrelMain, ReportsAFailedWriteAndFails)
+{
+    FailingBuffer out;
+    std::stringbuf err;
+    const Redirect redirectOut(std::cout, out);
+    const Redirect redirectErr(std::cerr, err);
+    EXPECT_NE(tandrelMain(), 0);
+    EXPECT_EQ(err.str().rfind("Tandrel: write error", 0), 0U) << err.str();
+    EXPECT_EQ(err.str().back(), '\n');
+}
+
+} // namespace
