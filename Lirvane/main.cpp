@@ -1,0 +1,73 @@
+// Lirvane: an undirected graph held as a list of neighbour lists.
+//
+// Element k of the outer list holds the neighbours of vertex k. Adding an edge appends each
+// endpoint to the other's list, so every edge is stored twice and the lists keep insertion order.
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// Rejects an index before any list is touched, so a failed addEdge changes nothing.
+void checkVertex(const std::vector<std::vector<int>>& adjList, const int vertex)
+{
+    if (vertex < 0 || static_cast<std::size_t>(vertex) >= adjList.size()) {
+        const std::string valid =
+            adjList.empty() ? "the lists hold no vertices"
+                            : "valid vertices are 0 to " + std::to_string(adjList.size() - 1);
+        throw std::out_of_range("addEdge: vertex " + std::to_string(vertex) + " is out of range; " +
+                                valid);
+    }
+}
+
+// Records the undirected edge u-v: v goes to the end of u's list, then u to the end of v's.
+void addEdge(std::vector<std::vector<int>>& adjList, const int u, const int v)
+{
+    checkVertex(adjList, u);
+    checkVertex(adjList, v);
+    adjList[static_cast<std::size_t>(u)].push_back(v);
+    adjList[static_cast<std::size_t>(v)].push_back(u);
+}
+
+// One line per vertex, flushed at once so each line reaches the reader as it is written.
+void displayAdjList(const std::vector<std::vector<int>>& adjList)
+{
+    for (int i = 0; static_cast<std::size_t>(i) < adjList.size(); ++i) {
+        std::cout << i << ": ";
+        for (const int neighbour : adjList[static_cast<std::size_t>(i)]) {
+            std::cout << neighbour << ' ';
+        }
+        std::cout << std::endl;
+    }
+}
+
+int main()
+{
+    // Cleared so that a failed write below reports its own reason, not a stale one.
+    errno = 0;
+
+    const int vertexCount = 4;
+    std::vector<std::vector<int>> adjList(static_cast<std::size_t>(vertexCount));
+    addEdge(adjList, 0, 1);
+    addEdge(adjList, 0, 2);
+    addEdge(adjList, 1, 2);
+    addEdge(adjList, 2, 3);
+
+    std::cout << "Adjacency List Representation:" << std::endl;
+    displayAdjList(adjList);
+
+    // A full disk or a closed standard output must not pass for success.
+    if (!std::cout.flush()) {
+        const int reason = errno;
+        std::cerr << "Lirvane: write error";
+        if (reason != 0) {
+            std::cerr << ": " << std::strerror(reason);
+        }
+        std::cerr << '\n';
+        return EXIT_FAILURE;
+    }
+    return 0;
+}

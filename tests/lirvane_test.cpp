@@ -1,0 +1,189 @@
+#include <climits>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "capture.h"
+
+#define main lirvaneMain
+#include "Lirvane/main.cpp"
+#undef main
+
+namespace {
+
+using AdjList = std::vector<std::vector<int>>;
+using Edges = std::vector<std::pair<int, int>>;
+
+std::string displayed(const AdjList& adjList)
+{
+    std::stringbuf buffer;
+    const Redirect redirect(std::cout, buffer);
+    displayAdjList(adjList);
+    return buffer.str();
+}
+
+AdjList build(const std::size_t vertices, const Edges& edges)
+{
+    AdjList adjList(vertices);
+    for (const auto& [u, v] : edges) {
+        addEdge(adjList, u, v);
+    }
+    return adjList;
+}
+
+const std::string programOutput = "Adjacency List Representation:\n"
+                                  "0: 1 2 \n"
+                                  "1: 0 2 \n"
+                                  "2: 0 1 3 \n"
+                                  "3: 2 \n";
+
+struct DisplayCase {
+    const char* name;
+    std::size_t vertices;
+    Edges edges;
+    std::string expected;
+};
+
+// Names each case in test listings instead of a byte dump.
+void PrintTo(const DisplayCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::string caseName(const testing::TestParamInfo<DisplayCase>& param)
+{
+    return param.param.name;
+}
+
+class LirvaneDisplay : public testing::TestWithParam<DisplayCase> {};
+
+TEST_P(LirvaneDisplay, WritesEveryNeighbourInInsertionOrder)
+{
+    const DisplayCase& c = GetParam();
+    EXPECT_EQ(displayed(build(c.vertices, c.edges)), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, LirvaneDisplay,
+    testing::Values(
+        DisplayCase{"NoLists", 0, {}, ""}, DisplayCase{"EmptyNeighbourList", 1, {}, "0: \n"},
+        DisplayCase{
+            "SelfLoopAndRepeatedEdge", 2, {{0, 0}, {0, 1}, {0, 1}}, "0: 0 0 1 1 \n1: 0 0 \n"},
+        DisplayCase{"InsertionOrderNotNumeric",
+                    4,
+                    {{2, 3}, {1, 2}, {0, 2}},
+                    "0: 2 \n1: 2 \n2: 3 1 0 \n3: 2 \n"},
+        DisplayCase{"MultiDigitIndicesUnpadded",
+                    12,
+                    {{11, 10}, {0, 11}},
+                    "0: 11 \n1: \n2: \n3: \n4: \n5: \n6: \n7: \n8: \n9: \n"
+                    "10: 11 \n11: 10 0 \n"},
+        DisplayCase{"TheProgramsGraph",
+                    4,
+                    {{0, 1}, {0, 2}, {1, 2}, {2, 3}},
+                    programOutput.substr(programOutput.find('\n') + 1)}),
+    caseName);
+
+TEST(LirvaneAddEdge, SwappingTheEndpointsGivesTheSameLists)
+{
+    const Edges edges = {{0, 1}, {2, 1}, {3, 3}, {0, 2}, {1, 0}};
+    Edges swapped;
+    for (const auto& [u, v] : edges) {
+        swapped.emplace_back(v, u);
+    }
+    EXPECT_EQ(build(4, edges), build(4, swapped));
+}
+
+TEST(LirvaneDisplay, IsRepeatableAndChangesNothing)
+{
+    const AdjList adjList = build(3, {{0, 1}, {2, 2}});
+    const AdjList copy = adjList;
+    const std::string first = displayed(adjList);
+    EXPECT_EQ(first, "0: 1 \n1: 0 \n2: 2 2 \n");
+    EXPECT_EQ(displayed(adjList), first);
+    EXPECT_EQ(adjList, copy);
+}
+
+TEST(LirvaneDisplay, FlushesAfterEveryLine)
+{
+    const AdjList adjList = build(3, {{0, 1}, {1, 2}});
+    FlushRecorder recorder;
+    {
+        const Redirect redirect(std::cout, recorder);
+        displayAdjList(adjList);
+    }
+    const std::vector<std::string> expected = {"0: 1 \n", "0: 1 \n1: 0 2 \n",
+                                               "0: 1 \n1: 0 2 \n2: 1 \n"};
+    EXPECT_EQ(recorder.flushes(), expected);
+}
+
+struct BadEdge {
+    int u;
+    int v;
+    int bad;
+};
+
+TEST(LirvaneAddEdge, RejectsEveryIndexOutsideTheListsAndChangesNothing)
+{
+    AdjList adjList = build(3, {{0, 1}});
+    const AdjList before = adjList;
+    const std::vector<BadEdge> cases = {
+        {3, 0, 3},
+        {0, 3, 3},
+        {-1, 0, -1},
+        {0, -1, -1},
+        {INT_MAX, 1, INT_MAX},
+        {1, INT_MIN, INT_MIN},
+        {INT_MIN, 2, INT_MIN},
+        {2, 10, 10},
+    };
+    for (const BadEdge& c : cases) {
+        SCOPED_TRACE("addEdge(" + std::to_string(c.u) + ", " + std::to_string(c.v) + ")");
+        try {
+            addEdge(adjList, c.u, c.v);
+            ADD_FAILURE() << "no exception";
+        } catch (const std::out_of_range& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find("vertex " + std::to_string(c.bad) + " "), std::string::npos)
+                << message;
+            EXPECT_NE(message.find("0 to 2"), std::string::npos) << message;
+        }
+        EXPECT_EQ(adjList, before);
+    }
+}
+
+TEST(LirvaneAddEdge, RejectsEveryIndexOfEmptyLists)
+{
+    AdjList adjList;
+    EXPECT_THROW(addEdge(adjList, 0, 0), std::out_of_range);
+    EXPECT_TRUE(adjList.empty());
+}
+
+TEST(LirvaneMain, PrintsTheHeadingAndTheListsAndSucceeds)
+{
+    FlushRecorder out;
+    std::stringbuf err;
+    const Redirect redirectOut(std::cout, out);
+    const Redirect redirectErr(std::cerr, err);
+    EXPECT_EQ(lirvaneMain(), 0);
+    EXPECT_EQ(out.str(), programOutput);
+    ASSERT_FALSE(out.flushes().empty());
+    EXPECT_EQ(out.flushes().front(), "Adjacency List Representation:\n");
+    EXPECT_EQ(err.str(), "");
+}
+
+TEST(LirvaneMain, ReportsAFailedWriteAndFails)
+{
+    FailingBuffer out;
+    std::stringbuf err;
+    const Redirect redirectOut(std::cout, out);
+    const Redirect redirectErr(std::cerr, err);
+    EXPECT_NE(lirvaneMain(), 0);
+    EXPECT_EQ(err.str().rfind("Lirvane: write error", 0), 0U) << err.str();
+    EXPECT_EQ(err.str().back(), '\n');
+}
+
+} // namespace
