@@ -4,6 +4,7 @@
 #   program_test.sh output         PROGRAM EXPECTED  exact bytes, exit status 0, empty stderr
 #   program_test.sh write-errors   PROGRAM           a failed write is reported, exit status not 0
 #   program_test.sh writes         PROGRAM COUNT     standard output is written COUNT times
+#   program_test.sh no-cxx-runtime PROGRAM           the binary does not load a C++ runtime
 #
 # Exit status 77 means the check cannot run on this machine (CTest reports it as skipped).
 set -u
@@ -54,8 +55,20 @@ writes)
     count=$(grep -c '^write(1,' "$tmp/trace")
     [ "$count" -eq "$3" ] || fail "standard output written $count times, expected $3"
     ;;
+no-cxx-runtime)
+    if command -v readelf >/dev/null 2>&1; then
+        readelf -d "$program" >"$tmp/deps" || fail "readelf failed"
+    elif command -v otool >/dev/null 2>&1; then
+        otool -L "$program" >"$tmp/deps" || fail "otool failed"
+    else
+        exit 77
+    fi
+    if grep -E 'libstdc\+\+|libc\+\+' "$tmp/deps"; then
+        fail "depends on a C++ runtime library"
+    fi
+    ;;
 *)
-    echo "usage: $0 output|write-errors|writes PROGRAM [ARG]" >&2
+    echo "usage: $0 output|write-errors|writes|no-cxx-runtime PROGRAM [ARG]" >&2
     exit 2
     ;;
 esac

@@ -1,0 +1,65 @@
+// Mordix: an undirected graph held as a 4 x 4 adjacency matrix of 0 and 1.
+//
+// The cell in row u, column v is 1 when u and v are joined. Adding an edge sets both cells, so
+// the matrix stays symmetric and remembers neither repeats nor the order of insertion.
+//
+// The program uses a fixed array and C's standard I/O only: no exceptions, no containers, no
+// dynamic allocation, so its binary needs no C++ runtime library.
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+// Rows, columns and vertices alike; part of the parameter types, so no size travels at run time.
+constexpr int vertexCount = 4;
+
+// Records the undirected edge u-v. An index outside the matrix stops the program before any cell
+// is touched: there is no exception to throw, and going on would write outside the array.
+void addEdge(int (*adjMatrix)[vertexCount], const int u, const int v)
+{
+    if (u < 0 || u >= vertexCount || v < 0 || v >= vertexCount) {
+        std::fprintf(stderr, "Mordix: addEdge(%d, %d): vertex index out of range; valid 0 to %d\n",
+                     u, v, vertexCount - 1);
+        std::exit(EXIT_FAILURE);
+    }
+    adjMatrix[u][v] = 1;
+    adjMatrix[v][u] = 1;
+}
+
+// One line per row; the output stays buffered and leaves in one write at the end.
+void displayMatrix(const int (*adjMatrix)[vertexCount])
+{
+    for (int i = 0; i < vertexCount; ++i) {
+        for (int j = 0; j < vertexCount; ++j) {
+            std::printf("%d ", adjMatrix[i][j]);
+        }
+        std::printf("\n");
+    }
+}
+
+int main()
+{
+    // Cleared so that a failed write below reports its own reason, not a stale one.
+    errno = 0;
+
+    int adjMatrix[vertexCount][vertexCount] = {};
+
+    addEdge(adjMatrix, 0, 1);
+    addEdge(adjMatrix, 0, 2);
+    addEdge(adjMatrix, 1, 2);
+    addEdge(adjMatrix, 2, 3);
+
+    std::printf("Adjacency Matrix Representation\n");
+    displayMatrix(adjMatrix);
+
+    // A full disk or a closed standard output must not pass for success. Into a file or a pipe
+    // nothing has been written yet, so this flush is where a failure shows.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        const int reason = errno;
+        std::fprintf(stderr, "Mordix: write error%s%s\n", reason != 0 ? ": " : "",
+                     reason != 0 ? std::strerror(reason) : "");
+        return EXIT_FAILURE;
+    }
+    return 0;
+}

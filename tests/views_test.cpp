@@ -1,0 +1,134 @@
+// The list view and the matrix view of one graph must agree, both as built programs and as
+// functions fed the same random edges.
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+// Lirvane first: its main declares a local that would shadow Mordix's file-scope constant.
+#define main lirvaneMain
+#include "Lirvane/main.cpp"
+#undef main
+#define main mordixMain
+#include "Mordix/main.cpp"
+#undef main
+
+namespace {
+
+using NeighbourSets = std::vector<std::set<int>>;
+
+std::string runProgram(const std::string& path)
+{
+    std::string output;
+    std::FILE* pipe = popen(("\"" + path + "\"").c_str(), "r");
+    if (pipe == nullptr) {
+        ADD_FAILURE() << "cannot run " << path;
+        return output;
+    }
+    for (int ch = std::fgetc(pipe); ch != EOF; ch = std::fgetc(pipe)) {
+        output.push_back(static_cast<char>(ch));
+    }
+    EXPECT_EQ(pclose(pipe), 0) << path;
+    return output;
+}
+
+// Reads "Adjacency List Representation:" and then one "i: n n ... " line per vertex.
+NeighbourSets parseLists(const std::string& text)
+{
+    std::istringstream in(text);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "Adjacency List Representation:");
+    NeighbourSets sets;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        int vertex = -1;
+        char colon = 0;
+        fields >> vertex >> colon;
+        EXPECT_EQ(vertex, static_cast<int>(sets.size())) << line;
+        EXPECT_EQ(colon, ':') << line;
+        std::set<int>& neighbours = sets.emplace_back();
+        for (int neighbour = 0; fields >> neighbour;) {
+            neighbours.insert(neighbour);
+        }
+        EXPECT_TRUE(fields.eof()) << line;
+    }
+    return sets;
+}
+
+// Reads "Adjacency Matrix Representation" and then one row of 0 and 1 cells per line.
+NeighbourSets parseMatrix(const std::string& text)
+{
+    std::istringstream in(text);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "Adjacency Matrix Representation");
+    NeighbourSets sets;
+    while (std::getline(in, line)) {
+        std::istringstream cells(line);
+        std::set<int>& neighbours = sets.emplace_back();
+        int column = 0;
+        for (int cell = 0; cells >> cell; ++column) {
+            EXPECT_TRUE(cell == 0 || cell == 1) << line;
+            if (cell == 1) {
+                neighbours.insert(column);
+            }
+        }
+        EXPECT_TRUE(cells.eof()) << line;
+        EXPECT_EQ(column, vertexCount) << line;
+    }
+    return sets;
+}
+
+TEST(Views, TheBuiltProgramsDescribeTheSameGraph)
+{
+    const NeighbourSets fromLists = parseLists(runProgram(LIRVANE_PATH));
+    const NeighbourSets fromMatrix = parseMatrix(runProgram(MORDIX_PATH));
+    EXPECT_EQ(fromLists.size(), static_cast<std::size_t>(vertexCount));
+    EXPECT_EQ(fromLists, fromMatrix);
+}
+
+TEST(Views, RandomEdgesGiveTheSameGraphInBothViews)
+{
+    constexpr std::uint32_t seed = 20261222;
+    std::mt19937 random(seed); // its sequence is fixed by the standard, so runs are reproducible
+    const auto vertex = [&random] { return static_cast<int>(random() % vertexCount); };
+
+    for (int run = 0; run < 300; ++run) {
+        const std::size_t edgeCount = random() % 12;
+        std::vector<std::vector<int>> adjList(vertexCount);
+        int adjMatrix[vertexCount][vertexCount] = {};
+        std::vector<std::pair<int, int>> edges;
+        for (std::size_t e = 0; e < edgeCount; ++e) {
+            const int u = vertex();
+            const int v = vertex();
+            edges.emplace_back(u, v);
+            addEdge(adjList, u, v);
+            addEdge(adjMatrix, u, v);
+        }
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", run " + std::to_string(run) + ", edges " +
+                     testing::PrintToString(edges));
+
+        std::size_t entries = 0;
+        for (int r = 0; r < vertexCount; ++r) {
+            const std::vector<int>& neighbours = adjList[static_cast<std::size_t>(r)];
+            entries += neighbours.size();
+            std::set<int> row;
+            for (int c = 0; c < vertexCount; ++c) {
+                if (adjMatrix[r][c] == 1) {
+                    row.insert(c);
+                }
+            }
+            EXPECT_EQ(std::set<int>(neighbours.begin(), neighbours.end()), row) << "vertex " << r;
+        }
+        EXPECT_EQ(entries, 2 * edgeCount);
+    }
+}
+
+} // namespace
