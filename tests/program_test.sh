@@ -5,6 +5,7 @@
 #   program_test.sh write-errors   PROGRAM           a failed write is reported, exit status not 0
 #   program_test.sh writes         PROGRAM COUNT     standard output is written COUNT times
 #   program_test.sh no-cxx-runtime PROGRAM           the binary does not load a C++ runtime
+#   program_test.sh readme         PROGRAM README    README shows exactly what PROGRAM prints
 #
 # Exit status 77 means the check cannot run on this machine (CTest reports it as skipped).
 set -u
@@ -67,8 +68,20 @@ no-cxx-runtime)
         fail "depends on a C++ runtime library"
     fi
     ;;
+readme)
+    # The code block that follows the line "<!-- output of PROGRAM -->".
+    awk -v marker="<!-- output of $name -->" '
+        $0 == marker { found = 1; next }
+        found && /^```/ { if (inside) { closed = 1; exit } inside = 1; next }
+        found && !inside { exit }
+        inside { print }
+        END { exit !(found && closed) }' "$3" >"$tmp/shown" ||
+        fail "no code block after '<!-- output of $name -->' in $3"
+    "$program" >"$tmp/out" || fail "program failed"
+    cmp "$tmp/shown" "$tmp/out" || fail "the output shown in $3 differs from what it prints"
+    ;;
 *)
-    echo "usage: $0 output|write-errors|writes|no-cxx-runtime PROGRAM [ARG]" >&2
+    echo "usage: $0 output|write-errors|writes|no-cxx-runtime|readme PROGRAM [ARG]" >&2
     exit 2
     ;;
 esac
