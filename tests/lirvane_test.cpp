@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "capture.h"
+#include "test_support.h"
 
 #define main lirvaneMain
 #include "Lirvane/main.cpp"
@@ -53,11 +53,6 @@ void PrintTo(const DisplayCase& c, std::ostream* os)
     *os << c.name;
 }
 
-std::string caseName(const testing::TestParamInfo<DisplayCase>& param)
-{
-    return param.param.name;
-}
-
 class LirvaneDisplay : public testing::TestWithParam<DisplayCase> {};
 
 TEST_P(LirvaneDisplay, WritesEveryNeighbourInInsertionOrder)
@@ -85,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                     4,
                     {{0, 1}, {0, 2}, {1, 2}, {2, 3}},
                     programOutput.substr(programOutput.find('\n') + 1)}),
-    caseName);
+    caseName<DisplayCase>);
 
 TEST(LirvaneAddEdge, SwappingTheEndpointsGivesTheSameLists)
 {
@@ -120,37 +115,13 @@ TEST(LirvaneDisplay, FlushesAfterEveryLine)
     EXPECT_EQ(recorder.flushes(), expected);
 }
 
-struct BadEdge {
-    int u;
-    int v;
-    int bad;
-};
-
 TEST(LirvaneAddEdge, RejectsEveryIndexOutsideTheListsAndChangesNothing)
 {
     AdjList adjList = build(3, {{0, 1}});
     const AdjList before = adjList;
-    const std::vector<BadEdge> cases = {
-        {3, 0, 3},
-        {0, 3, 3},
-        {-1, 0, -1},
-        {0, -1, -1},
-        {INT_MAX, 1, INT_MAX},
-        {1, INT_MIN, INT_MIN},
-        {INT_MIN, 2, INT_MIN},
-        {2, 10, 10},
-    };
-    for (const BadEdge& c : cases) {
+    for (const BadEdge& c : badEdgesForThreeVertices) {
         SCOPED_TRACE("addEdge(" + std::to_string(c.u) + ", " + std::to_string(c.v) + ")");
-        try {
-            addEdge(adjList, c.u, c.v);
-            ADD_FAILURE() << "no exception";
-        } catch (const std::out_of_range& error) {
-            const std::string message = error.what();
-            EXPECT_NE(message.find("vertex " + std::to_string(c.bad) + " "), std::string::npos)
-                << message;
-            EXPECT_NE(message.find("0 to 2"), std::string::npos) << message;
-        }
+        expectRejectedForThreeVertices([&adjList](int u, int v) { addEdge(adjList, u, v); }, c);
         EXPECT_EQ(adjList, before);
     }
 }
@@ -177,13 +148,7 @@ TEST(LirvaneMain, PrintsTheHeadingAndTheListsAndSucceeds)
 
 TEST(LirvaneMain, ReportsAFailedWriteAndFails)
 {
-    FailingBuffer out;
-    std::stringbuf err;
-    const Redirect redirectOut(std::cout, out);
-    const Redirect redirectErr(std::cerr, err);
-    EXPECT_NE(lirvaneMain(), 0);
-    EXPECT_EQ(err.str().rfind("Lirvane: write error", 0), 0U) << err.str();
-    EXPECT_EQ(err.str().back(), '\n');
+    expectWriteErrorReported(lirvaneMain, "Lirvane");
 }
 
 } // namespace

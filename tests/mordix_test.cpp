@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "capture.h"
+#include "test_support.h"
 
 #define main mordixMain
 #include "Mordix/main.cpp"
@@ -66,11 +66,6 @@ void PrintTo(const DisplayCase& c, std::ostream* os)
     *os << c.name;
 }
 
-std::string caseName(const testing::TestParamInfo<DisplayCase>& param)
-{
-    return param.param.name;
-}
-
 class MordixDisplay : public testing::TestWithParam<DisplayCase> {};
 
 TEST_P(MordixDisplay, WritesTheSymmetricMatrixRowByRow)
@@ -96,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         DisplayCase{"TheProgramsEdgesReversedAndRepeated",
                     {{3, 2}, {2, 1}, {1, 2}, {2, 0}, {0, 1}, {1, 0}, {0, 2}},
                     programMatrix}),
-    caseName);
+    caseName<DisplayCase>);
 
 TEST(MordixAddEdge, InsertionOrderDoesNotMatter)
 {

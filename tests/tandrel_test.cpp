@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "capture.h"
+#include "test_support.h"
 
 #define main tandrelMain
 #include "Tandrel/main.cpp"
@@ -55,11 +55,6 @@ void PrintTo(const PrintCase& c, std::ostream* os)
     *os << c.name;
 }
 
-std::string caseName(const testing::TestParamInfo<PrintCase>& param)
-{
-    return param.param.name;
-}
-
 class TandrelPrint : public testing::TestWithParam<PrintCase> {};
 
 TEST_P(TandrelPrint, WritesEveryPairInInsertionOrder)
@@ -97,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "Vértice 10: (11, 1000) \nVértice 11: (10, 1000) \n"},
         PrintCase{
             "TheProgramsGraph", 5, {{0, 1, 4}, {0, 2, 3}, {1, 2, 1}, {3, 4, 2}}, programOutput}),
-    caseName);
+    caseName<PrintCase>);
 
 TEST(TandrelPrint, IsRepeatableAndChangesNothing)
 {
@@ -123,37 +118,13 @@ TEST(TandrelPrint, FlushesAfterEveryLine)
     EXPECT_EQ(recorder.flushes(), expected);
 }
 
-struct BadEdge {
-    int u;
-    int v;
-    int bad;
-};
-
 TEST(TandrelAddEdge, RejectsEveryIndexOutsideTheGraphAndChangesNothing)
 {
     Graph graph = build(3, {{0, 1, 9}});
     const std::string before = printed(graph);
-    const std::vector<BadEdge> cases = {
-        {3, 0, 3},
-        {0, 3, 3},
-        {-1, 0, -1},
-        {0, -1, -1},
-        {INT_MAX, 1, INT_MAX},
-        {1, INT_MIN, INT_MIN},
-        {INT_MIN, 2, INT_MIN},
-        {2, 5, 5},
-    };
-    for (const BadEdge& c : cases) {
+    for (const BadEdge& c : badEdgesForThreeVertices) {
         SCOPED_TRACE("addEdge(" + std::to_string(c.u) + ", " + std::to_string(c.v) + ")");
-        try {
-            graph.addEdge(c.u, c.v, 1);
-            ADD_FAILURE() << "no exception";
-        } catch (const std::out_of_range& error) {
-            const std::string message = error.what();
-            EXPECT_NE(message.find("vertex " + std::to_string(c.bad) + " "), std::string::npos)
-                << message;
-            EXPECT_NE(message.find("0 to 2"), std::string::npos) << message;
-        }
+        expectRejectedForThreeVertices([&graph](int u, int v) { graph.addEdge(u, v, 1); }, c);
         EXPECT_EQ(printed(graph), before);
     }
 }
@@ -191,13 +162,7 @@ TEST(TandrelMain, PrintsTheGraphAndSucceeds)
 
 TEST(TandrelMain, ReportsAFailedWriteAndFails)
 {
-    FailingBuffer out;
-    std::stringbuf err;
-    const Redirect redirectOut(std::cout, out);
-    const Redirect redirectErr(std::cerr, err);
-    EXPECT_NE(tandrelMain(), 0);
-    EXPECT_EQ(err.str().rfind("Tandrel: write error", 0), 0U) << err.str();
-    EXPECT_EQ(err.str().back(), '\n');
+    expectWriteErrorReported(tandrelMain, "Tandrel");
 }
 
 } // namespace
