@@ -27,7 +27,8 @@ void addEdge(int (*adjMatrix)[vertexCount], const int u, const int v)
     adjMatrix[v][u] = 1;
 }
 
-// One line per row; the output stays buffered and leaves in one write at the end.
+// One line per row. Nothing is flushed here: into a file or a pipe, the whole text leaves in one
+// write when main flushes at the end.
 void displayMatrix(const int (*adjMatrix)[vertexCount])
 {
     for (int i = 0; i < vertexCount; ++i) {
