@@ -66,6 +66,16 @@ private:
     std::streambuf* saved;
 };
 
+// Everything left to read from a C stream.
+inline std::string readAll(std::FILE* stream)
+{
+    std::string content;
+    for (int ch = std::fgetc(stream); ch != EOF; ch = std::fgetc(stream)) {
+        content.push_back(static_cast<char>(ch));
+    }
+    return content;
+}
+
 // Captures what is written to C's stdout (file descriptor 1) until text() is called.
 class StdoutCapture {
 public:
@@ -87,12 +97,8 @@ public:
     std::string text()
     {
         restore();
-        std::string content;
         std::rewind(file);
-        for (int ch = std::fgetc(file); ch != EOF; ch = std::fgetc(file)) {
-            content.push_back(static_cast<char>(ch));
-        }
-        return content;
+        return readAll(file);
     }
 
 private:

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_support.h"
+
 // Lirvane first: its main declares a local that would shadow Mordix's file-scope constant.
 #define main lirvaneMain
 #include "Lirvane/main.cpp"
@@ -25,15 +27,12 @@ using NeighbourSets = std::vector<std::set<int>>;
 
 std::string runProgram(const std::string& path)
 {
-    std::string output;
     std::FILE* pipe = popen(("\"" + path + "\"").c_str(), "r");
     if (pipe == nullptr) {
         ADD_FAILURE() << "cannot run " << path;
-        return output;
+        return "";
     }
-    for (int ch = std::fgetc(pipe); ch != EOF; ch = std::fgetc(pipe)) {
-        output.push_back(static_cast<char>(ch));
-    }
+    const std::string output = readAll(pipe);
     EXPECT_EQ(pclose(pipe), 0) << path;
     return output;
 }
