@@ -1,4 +1,6 @@
+// Lirvane's free functions on lists of their own, their errors, and the program's main.
 #include <climits>
+#include <csignal>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -34,12 +36,6 @@ AdjList build(const std::size_t vertices, const Edges& edges)
     return adjList;
 }
 
-const std::string programOutput = "Adjacency List Representation:\n"
-                                  "0: 1 2 \n"
-                                  "1: 0 2 \n"
-                                  "2: 0 1 3 \n"
-                                  "3: 2 \n";
-
 struct DisplayCase {
     const char* name;
     std::size_t vertices;
@@ -61,26 +57,24 @@ TEST_P(LirvaneDisplay, WritesEveryNeighbourInInsertionOrder)
     EXPECT_EQ(displayed(build(c.vertices, c.edges)), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lists, LirvaneDisplay,
-    testing::Values(
-        DisplayCase{"NoLists", 0, {}, ""}, DisplayCase{"EmptyNeighbourList", 1, {}, "0: \n"},
-        DisplayCase{
-            "SelfLoopAndRepeatedEdge", 2, {{0, 0}, {0, 1}, {0, 1}}, "0: 0 0 1 1 \n1: 0 0 \n"},
-        DisplayCase{"InsertionOrderNotNumeric",
-                    4,
-                    {{2, 3}, {1, 2}, {0, 2}},
-                    "0: 2 \n1: 2 \n2: 3 1 0 \n3: 2 \n"},
-        DisplayCase{"MultiDigitIndicesUnpadded",
-                    12,
-                    {{11, 10}, {0, 11}},
-                    "0: 11 \n1: \n2: \n3: \n4: \n5: \n6: \n7: \n8: \n9: \n"
-                    "10: 11 \n11: 10 0 \n"},
-        DisplayCase{"TheProgramsGraph",
-                    4,
-                    {{0, 1}, {0, 2}, {1, 2}, {2, 3}},
-                    programOutput.substr(programOutput.find('\n') + 1)}),
-    caseName<DisplayCase>);
+INSTANTIATE_TEST_SUITE_P(Lists, LirvaneDisplay,
+                         testing::Values(DisplayCase{"NoLists", 0, {}, ""},
+                                         DisplayCase{"EmptyNeighbourList", 1, {}, "0: \n"},
+                                         DisplayCase{"SelfLoopAndRepeatedEdge",
+                                                     2,
+                                                     {{0, 0}, {0, 1}, {0, 1}},
+                                                     "0: 0 0 1 1 \n1: 0 0 \n"},
+                                         DisplayCase{"InsertionOrderNotNumeric",
+                                                     4,
+                                                     {{2, 3}, {1, 2}, {0, 2}},
+                                                     "0: 2 \n1: 2 \n2: 3 1 0 \n3: 2 \n"},
+                                         DisplayCase{
+                                             "MultiDigitIndicesUnpadded",
+                                             12,
+                                             {{11, 10}, {0, 11}},
+                                             "0: 11 \n1: \n2: \n3: \n4: \n5: \n6: \n7: \n8: \n9: \n"
+                                             "10: 11 \n11: 10 0 \n"}),
+                         caseName<DisplayCase>);
 
 TEST(LirvaneAddEdge, SwappingTheEndpointsGivesTheSameLists)
 {
@@ -121,7 +115,8 @@ TEST(LirvaneAddEdge, RejectsEveryIndexOutsideTheListsAndChangesNothing)
     const AdjList before = adjList;
     for (const BadEdge& c : badEdgesForThreeVertices) {
         SCOPED_TRACE("addEdge(" + std::to_string(c.u) + ", " + std::to_string(c.v) + ")");
-        expectRejectedForThreeVertices([&adjList](int u, int v) { addEdge(adjList, u, v); }, c);
+        expectRejectedForThreeVertices([&adjList](int u, int v) { addEdge(adjList, u, v); }, c,
+                                       "addEdge: ");
         EXPECT_EQ(adjList, before);
     }
 }
@@ -129,8 +124,26 @@ TEST(LirvaneAddEdge, RejectsEveryIndexOutsideTheListsAndChangesNothing)
 TEST(LirvaneAddEdge, RejectsEveryIndexOfEmptyLists)
 {
     AdjList adjList;
-    EXPECT_THROW(addEdge(adjList, 0, 0), std::out_of_range);
+    expectOutOfRange([&adjList] { addEdge(adjList, 0, 0); },
+                     "addEdge: vertex 0 is out of range; the lists hold no vertices");
     EXPECT_TRUE(adjList.empty());
+}
+
+// A bad edge written into main: nothing catches the exception, so std::terminate ends the program
+// with the message and SIGABRT. Escaping a noexcept function takes the same road as escaping main.
+TEST(LirvaneAddEdgeDeathTest, AnUncaughtRejectionEndsTheProgramWithItsMessage)
+{
+    const std::vector<BadEdge> bad = {{4, 0, 4}, {3, -2, -2}};
+    for (const BadEdge& edge : bad) {
+        EXPECT_EXIT(
+            [&edge]() noexcept {
+                AdjList adjList(4);
+                addEdge(adjList, edge.u, edge.v);
+            }(),
+            testing::KilledBySignal(SIGABRT),
+            terminatedBy("addEdge: vertex " + std::to_string(edge.bad) +
+                         " is out of range; valid vertices are 0 to 3"));
+    }
 }
 
 TEST(LirvaneMain, PrintsTheHeadingAndTheListsAndSucceeds)
@@ -140,9 +153,11 @@ TEST(LirvaneMain, PrintsTheHeadingAndTheListsAndSucceeds)
     const Redirect redirectOut(std::cout, out);
     const Redirect redirectErr(std::cerr, err);
     EXPECT_EQ(lirvaneMain(), 0);
-    EXPECT_EQ(out.str(), programOutput);
+    const std::string expected = readFile(EXPECTED_OUTPUT);
+    EXPECT_EQ(out.str(), expected);
+    // The heading goes out on its own, before any list.
     ASSERT_FALSE(out.flushes().empty());
-    EXPECT_EQ(out.flushes().front(), "Adjacency List Representation:\n");
+    EXPECT_EQ(out.flushes().front(), expected.substr(0, expected.find('\n') + 1));
     EXPECT_EQ(err.str(), "");
 }
 

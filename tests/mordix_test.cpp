@@ -1,3 +1,5 @@
+// Mordix's free functions on matrices of their own, its stop on a bad index, and the program's
+// main.
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -51,8 +53,9 @@ bool isSymmetric(const Matrix& matrix)
 }
 
 const std::string zeros = "0 0 0 0 \n0 0 0 0 \n0 0 0 0 \n0 0 0 0 \n";
-const std::string programMatrix = "0 1 1 0 \n1 0 1 0 \n1 1 0 1 \n0 0 1 0 \n";
-const Edges programEdges = {{0, 1}, {0, 2}, {1, 2}, {2, 3}};
+// Four edges of a graph of the tests' own, and its matrix.
+const Edges fourEdges = {{3, 0}, {0, 1}, {1, 2}, {1, 3}};
+const std::string fourEdgesMatrix = "0 1 0 1 \n1 0 1 1 \n0 1 0 0 \n1 1 0 0 \n";
 
 struct DisplayCase {
     const char* name;
@@ -87,19 +90,19 @@ INSTANTIATE_TEST_SUITE_P(
         DisplayCase{"RepeatedEdgeInEitherOrderChangesNothing",
                     {{1, 3}, {3, 1}, {1, 3}},
                     "0 0 0 0 \n0 0 0 1 \n0 0 0 0 \n0 1 0 0 \n"},
-        DisplayCase{"TheProgramsEdges", programEdges, programMatrix},
-        DisplayCase{"TheProgramsEdgesReversedAndRepeated",
-                    {{3, 2}, {2, 1}, {1, 2}, {2, 0}, {0, 1}, {1, 0}, {0, 2}},
-                    programMatrix}),
+        DisplayCase{"FourEdges", fourEdges, fourEdgesMatrix},
+        DisplayCase{"FourEdgesReversedAndRepeated",
+                    {{3, 1}, {1, 3}, {2, 1}, {1, 0}, {0, 1}, {0, 3}, {3, 0}},
+                    fourEdgesMatrix}),
     caseName<DisplayCase>);
 
 TEST(MordixAddEdge, InsertionOrderDoesNotMatter)
 {
-    Edges edges = programEdges;
+    Edges edges = fourEdges;
     std::sort(edges.begin(), edges.end());
     do {
         SCOPED_TRACE(testing::PrintToString(edges));
-        EXPECT_EQ(displayed(build(edges)), programMatrix);
+        EXPECT_EQ(displayed(build(edges)), fourEdgesMatrix);
     } while (std::next_permutation(edges.begin(), edges.end()));
 }
 
@@ -144,17 +147,17 @@ TEST(MordixAddEdgeDeathTest, StopsOnAnIndexOutsideTheMatrixBeforeTouchingAnyCell
     const Edges bad = {{4, 0},       {0, 4},       {-1, 0},      {0, -1}, {INT_MAX, 0},
                        {0, INT_MAX}, {INT_MIN, 0}, {0, INT_MIN}, {4, 4},  {-1, 3}};
     for (const auto& [u, v] : bad) {
-        const std::string call =
-            "addEdge\\(" + std::to_string(u) + ", " + std::to_string(v) + "\\)";
-        SCOPED_TRACE(call);
+        const std::string message = "Mordix: addEdge(" + std::to_string(u) + ", " +
+                                    std::to_string(v) +
+                                    "): vertex index out of range; valid 0 to 3\n";
+        SCOPED_TRACE(message);
         fillGuarded();
         EXPECT_EXIT(
             {
                 std::atexit(reportCells);
                 addEdge(guarded + 1, u, v);
             },
-            testing::ExitedWithCode(EXIT_FAILURE),
-            call + ": vertex index out of range.*cells untouched");
+            testing::ExitedWithCode(1), "^" + literally(message + "cells untouched\n") + "$");
     }
 }
 
@@ -162,7 +165,7 @@ TEST(MordixMain, PrintsTheHeadingAndTheMatrixAndSucceeds)
 {
     StdoutCapture capture;
     EXPECT_EQ(mordixMain(), 0);
-    EXPECT_EQ(capture.text(), "Adjacency Matrix Representation\n" + programMatrix);
+    EXPECT_EQ(capture.text(), readFile(EXPECTED_OUTPUT));
 }
 
 } // namespace

@@ -2,9 +2,9 @@
 # Runs a built program as a process and checks what a user of it sees.
 #
 #   program_test.sh output         PROGRAM EXPECTED  exact bytes, exit status 0, empty stderr
-#   program_test.sh write-errors   PROGRAM           a failed write is reported, exit status not 0
+#   program_test.sh write-errors   PROGRAM           a failed write is reported, exit status 1
 #   program_test.sh writes         PROGRAM COUNT     standard output is written COUNT times
-#   program_test.sh no-cxx-runtime PROGRAM           the binary does not load a C++ runtime
+#   program_test.sh no-cxx-runtime PROGRAM           the binary loads a C library and no C++ runtime
 #   program_test.sh readme         PROGRAM README    README shows exactly what PROGRAM prints
 #
 # Exit status 77 means the check cannot run on this machine (CTest reports it as skipped).
@@ -21,11 +21,13 @@ fail() {
     status=1
 }
 
-# $1 describes how standard output was set up, $2 is the exit status, $3 the stderr file.
+# $1 describes how standard output was set up, $2 is the exit status, $3 the stderr file and $4
+# the reason the one line on stderr must give.
 expect_write_error() {
-    [ "$2" -ne 0 ] || fail "$1: exit status 0 after a failed write"
-    grep -q "^$name: write error: ." "$3" || fail "$1: no '$name: write error: <reason>' on stderr"
-    [ "$(wc -l <"$3")" -eq 1 ] || fail "$1: expected one line on stderr, got: $(cat "$3")"
+    [ "$2" -eq 1 ] || fail "$1: exit status $2 after a failed write, expected 1"
+    printf '%s: write error: %s\n' "$name" "$4" >"$tmp/expected-err"
+    cmp -s "$tmp/expected-err" "$3" ||
+        fail "$1: expected '$(cat "$tmp/expected-err")' on stderr, got: $(cat "$3")"
 }
 
 case $mode in
@@ -40,11 +42,11 @@ write-errors)
     checked=0
     if [ -c /dev/full ]; then
         "$program" >/dev/full 2>"$tmp/err"
-        expect_write_error "stdout on /dev/full" $? "$tmp/err"
+        expect_write_error "stdout on /dev/full" $? "$tmp/err" "No space left on device"
         checked=1
     fi
     "$program" >&- 2>"$tmp/err"
-    expect_write_error "stdout closed" $? "$tmp/err"
+    expect_write_error "stdout closed" $? "$tmp/err" "Bad file descriptor"
     [ "$checked" -eq 1 ] || echo "note: no /dev/full here; checked a closed stdout only"
     ;;
 writes)
@@ -57,14 +59,27 @@ writes)
     [ "$count" -eq "$3" ] || fail "standard output written $count times, expected $3"
     ;;
 no-cxx-runtime)
-    if command -v readelf >/dev/null 2>&1; then
-        readelf -d "$program" >"$tmp/deps" || fail "readelf failed"
-    elif command -v otool >/dev/null 2>&1; then
-        otool -L "$program" >"$tmp/deps" || fail "otool failed"
-    else
+    # The reader of the file's own format lists the libraries it loads: readelf for ELF (Linux),
+    # otool for Mach-O (macOS). Another reader could list nothing for a foreign format and pass.
+    magic=$(od -An -tx1 -N4 "$program" | tr -d ' \n')
+    case $magic in
+    7f454c46) reader=readelf option=-d ;;
+    cffaedfe | cefaedfe | feedfacf | feedface | cafebabe | bebafeca) reader=otool option=-L ;;
+    *)
+        echo "note: $program is neither ELF nor Mach-O; cannot check it here"
+        exit 77
+        ;;
+    esac
+    if ! command -v "$reader" >/dev/null 2>&1; then
+        echo "note: no $reader here to read $program; cannot check it"
         exit 77
     fi
-    if grep -E 'libstdc\+\+|libc\+\+' "$tmp/deps"; then
+    "$reader" "$option" "$program" >"$tmp/deps" || fail "$reader $option failed"
+    cat "$tmp/deps"
+    # Every program loads a C library (glibc, musl or libSystem); a listing without one is wrong.
+    grep -Eq 'libc\.so|libc\.musl|ld-musl|libSystem' "$tmp/deps" ||
+        fail "$reader $option names no C library, so it cannot show what the binary loads"
+    if grep -E 'libstdc\+\+|libc\+\+' "$tmp/deps" >/dev/null; then
         fail "depends on a C++ runtime library"
     fi
     ;;

@@ -1,4 +1,6 @@
+// Tandrel's Graph on small graphs of its own, its errors, and the program's main.
 #include <climits>
+#include <csignal>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -35,12 +37,6 @@ Graph build(const int vertices, const std::vector<Edge>& edges)
     }
     return graph;
 }
-
-const std::string programOutput = "Vértice 0: (1, 4) (2, 3) \n"
-                                  "Vértice 1: (0, 4) (2, 1) \n"
-                                  "Vértice 2: (0, 3) (1, 1) \n"
-                                  "Vértice 3: (4, 2) \n"
-                                  "Vértice 4: (3, 2) \n";
 
 struct PrintCase {
     const char* name;
@@ -89,9 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{11, 10, 1000}},
                   "Vértice 0: \nVértice 1: \nVértice 2: \nVértice 3: \nVértice 4: \n"
                   "Vértice 5: \nVértice 6: \nVértice 7: \nVértice 8: \nVértice 9: \n"
-                  "Vértice 10: (11, 1000) \nVértice 11: (10, 1000) \n"},
-        PrintCase{
-            "TheProgramsGraph", 5, {{0, 1, 4}, {0, 2, 3}, {1, 2, 1}, {3, 4, 2}}, programOutput}),
+                  "Vértice 10: (11, 1000) \nVértice 11: (10, 1000) \n"}),
     caseName<PrintCase>);
 
 TEST(TandrelPrint, IsRepeatableAndChangesNothing)
@@ -104,17 +98,15 @@ TEST(TandrelPrint, IsRepeatableAndChangesNothing)
 
 TEST(TandrelPrint, FlushesAfterEveryLine)
 {
-    const Graph graph = build(5, {{0, 1, 4}, {0, 2, 3}, {1, 2, 1}, {3, 4, 2}});
+    const Graph graph = build(3, {{0, 1, 4}, {1, 2, -1}});
     FlushRecorder recorder;
     {
         const Redirect redirect(std::cout, recorder);
         graph.printGraph();
     }
-    std::vector<std::string> expected;
-    for (std::size_t end = programOutput.find('\n'); end != std::string::npos;
-         end = programOutput.find('\n', end + 1)) {
-        expected.push_back(programOutput.substr(0, end + 1));
-    }
+    const std::vector<std::string> expected = {
+        "Vértice 0: (1, 4) \n", "Vértice 0: (1, 4) \nVértice 1: (0, 4) (2, -1) \n",
+        "Vértice 0: (1, 4) \nVértice 1: (0, 4) (2, -1) \nVértice 2: (1, -1) \n"};
     EXPECT_EQ(recorder.flushes(), expected);
 }
 
@@ -124,7 +116,8 @@ TEST(TandrelAddEdge, RejectsEveryIndexOutsideTheGraphAndChangesNothing)
     const std::string before = printed(graph);
     for (const BadEdge& c : badEdgesForThreeVertices) {
         SCOPED_TRACE("addEdge(" + std::to_string(c.u) + ", " + std::to_string(c.v) + ")");
-        expectRejectedForThreeVertices([&graph](int u, int v) { graph.addEdge(u, v, 1); }, c);
+        expectRejectedForThreeVertices([&graph](int u, int v) { graph.addEdge(u, v, 1); }, c,
+                                       "Graph::addEdge: ");
         EXPECT_EQ(printed(graph), before);
     }
 }
@@ -132,8 +125,26 @@ TEST(TandrelAddEdge, RejectsEveryIndexOutsideTheGraphAndChangesNothing)
 TEST(TandrelAddEdge, RejectsEveryIndexOfAGraphWithoutVertices)
 {
     Graph graph(0);
-    EXPECT_THROW(graph.addEdge(0, 0, 1), std::out_of_range);
+    expectOutOfRange([&graph] { graph.addEdge(0, 0, 1); },
+                     "Graph::addEdge: vertex 0 is out of range; the graph has no vertices");
     EXPECT_EQ(printed(graph), "");
+}
+
+// A bad edge written into main: nothing catches the exception, so std::terminate ends the program
+// with the message and SIGABRT. Escaping a noexcept function takes the same road as escaping main.
+TEST(TandrelAddEdgeDeathTest, AnUncaughtRejectionEndsTheProgramWithItsMessage)
+{
+    const std::vector<BadEdge> bad = {{0, 5, 5}, {-1, 4, -1}};
+    for (const BadEdge& edge : bad) {
+        EXPECT_EXIT(
+            [&edge]() noexcept {
+                Graph graph(5);
+                graph.addEdge(edge.u, edge.v, 2);
+            }(),
+            testing::KilledBySignal(SIGABRT),
+            terminatedBy("Graph::addEdge: vertex " + std::to_string(edge.bad) +
+                         " is out of range; valid vertices are 0 to 4"));
+    }
 }
 
 TEST(TandrelGraph, RejectsANegativeVertexCount)
@@ -143,8 +154,8 @@ TEST(TandrelGraph, RejectsANegativeVertexCount)
             const Graph graph(count);
             ADD_FAILURE() << "no exception for " << count;
         } catch (const std::invalid_argument& error) {
-            EXPECT_NE(std::string(error.what()).find(std::to_string(count)), std::string::npos)
-                << error.what();
+            EXPECT_EQ(error.what(),
+                      "Graph: vertex count " + std::to_string(count) + " is negative");
         }
     }
 }
@@ -156,7 +167,7 @@ TEST(TandrelMain, PrintsTheGraphAndSucceeds)
     const Redirect redirectOut(std::cout, out);
     const Redirect redirectErr(std::cerr, err);
     EXPECT_EQ(tandrelMain(), 0);
-    EXPECT_EQ(out.str(), programOutput);
+    EXPECT_EQ(out.str(), readFile(EXPECTED_OUTPUT));
     EXPECT_EQ(err.str(), "");
 }
 

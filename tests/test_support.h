@@ -2,8 +2,11 @@
 // programs' tests share.
 #pragma once
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
@@ -32,15 +35,17 @@ private:
     std::vector<std::string> snapshots;
 };
 
-// A buffer on which every write fails, as on a full disk.
+// A buffer on which every write fails with ENOSPC, as on a full disk.
 class FailingBuffer : public std::streambuf {
 protected:
     int_type overflow(int_type /*ch*/) override
     {
+        errno = ENOSPC;
         return traits_type::eof();
     }
     int sync() override
     {
+        errno = ENOSPC;
         return -1;
     }
 };
@@ -76,15 +81,36 @@ inline std::string readAll(std::FILE* stream)
     return content;
 }
 
-// Captures what is written to C's stdout (file descriptor 1) until text() is called.
+// The whole content of a file, byte for byte. A file that cannot be read fails the test.
+inline std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        ADD_FAILURE() << "cannot read " << path;
+        return "";
+    }
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Captures what is written to C's stdout (file descriptor 1) until text() is called. If stdout
+// cannot be redirected, the constructor throws, which fails the test with the reason.
 class StdoutCapture {
 public:
     StdoutCapture()
         : file(std::tmpfile()),
-          saved(dup(STDOUT_FILENO))
+          saved(-1)
     {
+        if (file == nullptr) {
+            fail("tmpfile()");
+        }
         std::fflush(stdout);
-        dup2(fileno(file), STDOUT_FILENO);
+        saved = dup(STDOUT_FILENO);
+        if (saved < 0) {
+            fail("dup(STDOUT_FILENO)");
+        }
+        if (dup2(fileno(file), STDOUT_FILENO) < 0) {
+            fail("dup2(<temporary file>, STDOUT_FILENO)");
+        }
     }
     ~StdoutCapture()
     {
@@ -102,6 +128,19 @@ public:
     }
 
 private:
+    [[noreturn]] void fail(const std::string& call)
+    {
+        const std::string reason = std::strerror(errno);
+        if (saved >= 0) {
+            close(saved);
+        }
+        if (file != nullptr) {
+            std::fclose(file);
+        }
+        throw std::runtime_error("StdoutCapture cannot capture stdout: " + call +
+                                 " failed: " + reason);
+    }
+
     void restore()
     {
         if (saved >= 0) {
@@ -140,30 +179,55 @@ inline const std::vector<BadEdge> badEdgesForThreeVertices = {
     {2, 10, 10},
 };
 
-// Expects addEdge(u, v) to throw std::out_of_range that names the bad vertex and the range 0 to 2.
-template <class AddEdge> void expectRejectedForThreeVertices(AddEdge addEdge, const BadEdge& edge)
+// Expects call() to throw std::out_of_range whose message is exactly `message`.
+template <class Call> void expectOutOfRange(Call call, const std::string& message)
 {
     try {
-        addEdge(edge.u, edge.v);
-        ADD_FAILURE() << "no exception";
+        call();
+        ADD_FAILURE() << "no exception, expected: " << message;
     } catch (const std::out_of_range& error) {
-        const std::string message = error.what();
-        EXPECT_NE(message.find("vertex " + std::to_string(edge.bad) + " "), std::string::npos)
-            << message;
-        EXPECT_NE(message.find("0 to 2"), std::string::npos) << message;
+        EXPECT_EQ(error.what(), message);
     }
 }
 
-// Runs a program's main with std::cout failing every write: main must fail and say so, in one
-// line on std::cerr that starts with the program's name.
+// Expects addEdge(u, v) to throw std::out_of_range with exactly `prefix` + "vertex <bad> is out
+// of range; valid vertices are 0 to 2".
+template <class AddEdge>
+void expectRejectedForThreeVertices(AddEdge addEdge, const BadEdge& edge, const std::string& prefix)
+{
+    expectOutOfRange([&] { addEdge(edge.u, edge.v); },
+                     prefix + "vertex " + std::to_string(edge.bad) +
+                         " is out of range; valid vertices are 0 to 2");
+}
+
+// Runs a program's main with std::cout failing every write as on a full disk: main must return 1
+// and say so in exactly one line on std::cerr.
 inline void expectWriteErrorReported(int (*programMain)(), const std::string& name)
 {
     FailingBuffer out;
     std::stringbuf err;
     const Redirect redirectOut(std::cout, out);
     const Redirect redirectErr(std::cerr, err);
-    EXPECT_NE(programMain(), 0);
-    const std::string message = err.str();
-    EXPECT_EQ(message.rfind(name + ": write error", 0), 0U) << message;
-    EXPECT_EQ(message.find('\n'), message.size() - 1) << message;
+    EXPECT_EQ(programMain(), 1);
+    EXPECT_EQ(err.str(), name + ": write error: " + std::strerror(ENOSPC) + "\n");
+}
+
+// A regular expression that matches `text` exactly, character for character.
+inline std::string literally(const std::string& text)
+{
+    std::string pattern;
+    for (const char ch : text) {
+        if (ch != '\0' && std::strchr("\\^$.|?*+()[]{}", ch) != nullptr) {
+            pattern.push_back('\\');
+        }
+        pattern.push_back(ch);
+    }
+    return pattern;
+}
+
+// The stderr of a program that std::terminate ended for an uncaught std::out_of_range with this
+// message. GCC's runtime shows the message after "what():  ", LLVM's after the type and ": ".
+inline std::string terminatedBy(const std::string& message)
+{
+    return "std::out_of_range.*: +" + literally(message) + "\n$";
 }
