@@ -2,6 +2,7 @@
 //
 // Element k of the outer list holds the neighbours of vertex k. Adding an edge appends each
 // endpoint to the other's list, so every edge is stored twice and the lists keep insertion order.
+// Mordix/main.cpp holds this graph as a matrix; Tandrel/main.cpp adds weights to the lists.
 
 #include <cerrno>
 #include <cstdlib>

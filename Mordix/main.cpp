@@ -3,8 +3,12 @@
 // The cell in row u, column v is 1 when u and v are joined. Adding an edge sets both cells, so
 // the matrix stays symmetric and remembers neither repeats nor the order of insertion.
 //
+// Lirvane/main.cpp holds this graph as neighbour lists; Tandrel/main.cpp, a weighted one.
+//
 // The program uses a fixed array and C's standard I/O only: no exceptions, no containers, no
-// dynamic allocation, so its binary needs no C++ runtime library.
+// dynamic allocation, so it uses nothing of the C++ runtime. The project's build also drops the
+// runtime library that a C++ compiler driver links by default; compiled alone with clang++, the
+// binary still lists libstdc++ (or libc++) among the libraries it loads.
 
 #include <cerrno>
 #include <cstdio>

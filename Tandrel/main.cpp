@@ -2,6 +2,7 @@
 //
 // Every vertex owns a list of (neighbour, weight) pairs. Adding an edge appends one pair to
 // each endpoint's list, so every edge is stored twice and the lists keep insertion order.
+// The same idea without weights is Lirvane/main.cpp; the matrix form is Mordix/main.cpp.
 
 #include <cerrno>
 #include <cstdlib>

@@ -154,7 +154,7 @@ TEST(LirvaneMain, PrintsTheHeadingAndTheListsAndSucceeds)
     const Redirect redirectErr(std::cerr, err);
     EXPECT_EQ(lirvaneMain(), 0);
     const std::string expected = readFile(EXPECTED_OUTPUT);
-    EXPECT_EQ(out.str(), expected);
+    EXPECT_EQ(out.str(), expected) << refreshHint;
     // The heading goes out on its own, before any list.
     ASSERT_FALSE(out.flushes().empty());
     EXPECT_EQ(out.flushes().front(), expected.substr(0, expected.find('\n') + 1));

@@ -165,7 +165,7 @@ TEST(MordixMain, PrintsTheHeadingAndTheMatrixAndSucceeds)
 {
     StdoutCapture capture;
     EXPECT_EQ(mordixMain(), 0);
-    EXPECT_EQ(capture.text(), readFile(EXPECTED_OUTPUT));
+    EXPECT_EQ(capture.text(), readFile(EXPECTED_OUTPUT)) << refreshHint;
 }
 
 } // namespace

@@ -21,6 +21,9 @@ fail() {
     status=1
 }
 
+hint="if you changed the program's graph on purpose, make what it prints now the expected output:
+  cmake --build <build folder> --target refresh-expected"
+
 # $1 describes how standard output was set up, $2 is the exit status, $3 the stderr file and $4
 # the reason the one line on stderr must give.
 expect_write_error() {
@@ -35,7 +38,7 @@ output)
     "$program" >"$tmp/out" 2>"$tmp/err" </dev/null
     rc=$?
     [ "$rc" -eq 0 ] || fail "exit status $rc, expected 0"
-    cmp "$3" "$tmp/out" || fail "standard output differs from $3"
+    cmp "$3" "$tmp/out" || fail "standard output differs from $3; $hint"
     [ ! -s "$tmp/err" ] || fail "standard error is not empty: $(cat "$tmp/err")"
     ;;
 write-errors)
@@ -93,7 +96,7 @@ readme)
         END { exit !(found && closed) }' "$3" >"$tmp/shown" ||
         fail "no code block after '<!-- output of $name -->' in $3"
     "$program" >"$tmp/out" || fail "program failed"
-    cmp "$tmp/shown" "$tmp/out" || fail "the output shown in $3 differs from what it prints"
+    cmp "$tmp/shown" "$tmp/out" || fail "the output shown in $3 differs from what it prints; $hint"
     ;;
 *)
     echo "usage: $0 output|write-errors|writes|no-cxx-runtime|readme PROGRAM [ARG]" >&2

@@ -167,7 +167,7 @@ TEST(TandrelMain, PrintsTheGraphAndSucceeds)
     const Redirect redirectOut(std::cout, out);
     const Redirect redirectErr(std::cerr, err);
     EXPECT_EQ(tandrelMain(), 0);
-    EXPECT_EQ(out.str(), readFile(EXPECTED_OUTPUT));
+    EXPECT_EQ(out.str(), readFile(EXPECTED_OUTPUT)) << refreshHint;
     EXPECT_EQ(err.str(), "");
 }
 

@@ -81,6 +81,11 @@ inline std::string readAll(std::FILE* stream)
     return content;
 }
 
+// Shown where a program's output differs from its expected file, as after an edit to its graph.
+inline const char* const refreshHint =
+    "If you changed the program's graph on purpose, make what it prints now the expected output: "
+    "cmake --build <build folder> --target refresh-expected";
+
 // The whole content of a file, byte for byte. A file that cannot be read fails the test.
 inline std::string readFile(const std::string& path)
 {

@@ -88,7 +88,8 @@ TEST(Views, TheBuiltProgramsDescribeTheSameGraph)
     const NeighbourSets fromLists = parseLists(runProgram(LIRVANE_PATH));
     const NeighbourSets fromMatrix = parseMatrix(runProgram(MORDIX_PATH));
     EXPECT_EQ(fromLists.size(), static_cast<std::size_t>(vertexCount));
-    EXPECT_EQ(fromLists, fromMatrix);
+    EXPECT_EQ(fromLists, fromMatrix)
+        << "Lirvane and Mordix show one graph: an edge changed in one must change in the other too";
 }
 
 TEST(Views, RandomEdgesGiveTheSameGraphInBothViews)
