@@ -141,8 +141,7 @@ TEST(LirvaneAddEdgeDeathTest, AnUncaughtRejectionEndsTheProgramWithItsMessage)
                 addEdge(adjList, edge.u, edge.v);
             }(),
             testing::KilledBySignal(SIGABRT),
-            terminatedBy("addEdge: vertex " + std::to_string(edge.bad) +
-                         " is out of range; valid vertices are 0 to 3"));
+            terminatedBy(outOfRangeMessage("addEdge: ", edge.bad, 3)));
     }
 }
 

@@ -142,8 +142,7 @@ TEST(TandrelAddEdgeDeathTest, AnUncaughtRejectionEndsTheProgramWithItsMessage)
                 graph.addEdge(edge.u, edge.v, 2);
             }(),
             testing::KilledBySignal(SIGABRT),
-            terminatedBy("Graph::addEdge: vertex " + std::to_string(edge.bad) +
-                         " is out of range; valid vertices are 0 to 4"));
+            terminatedBy(outOfRangeMessage("Graph::addEdge: ", edge.bad, 4)));
     }
 }
 

@@ -195,14 +195,20 @@ template <class Call> void expectOutOfRange(Call call, const std::string& messag
     }
 }
 
-// Expects addEdge(u, v) to throw std::out_of_range with exactly `prefix` + "vertex <bad> is out
-// of range; valid vertices are 0 to 2".
+// What Tandrel's and Lirvane's addEdge say of vertex `bad` in a graph whose last vertex is `last`;
+// `prefix` names the function.
+inline std::string outOfRangeMessage(const std::string& prefix, const int bad, const int last)
+{
+    return prefix + "vertex " + std::to_string(bad) + " is out of range; valid vertices are 0 to " +
+           std::to_string(last);
+}
+
+// Expects addEdge(u, v) to throw std::out_of_range with exactly the message for a graph of three
+// vertices.
 template <class AddEdge>
 void expectRejectedForThreeVertices(AddEdge addEdge, const BadEdge& edge, const std::string& prefix)
 {
-    expectOutOfRange([&] { addEdge(edge.u, edge.v); },
-                     prefix + "vertex " + std::to_string(edge.bad) +
-                         " is out of range; valid vertices are 0 to 2");
+    expectOutOfRange([&] { addEdge(edge.u, edge.v); }, outOfRangeMessage(prefix, edge.bad, 2));
 }
 
 // Runs a program's main with std::cout failing every write as on a full disk: main must return 1
