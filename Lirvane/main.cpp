@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+// A vector's sizes and positions are unsigned (std::size_t), hence the casts in this file; every
+// index is checked not to be negative before it is cast.
+
 // Rejects an index before any list is touched, so a failed addEdge changes nothing.
 void checkVertex(const std::vector<std::vector<int>>& adjList, const int vertex)
 {

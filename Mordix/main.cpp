@@ -1,14 +1,12 @@
-// Mordix: an undirected graph held as a 4 x 4 adjacency matrix of 0 and 1.
+// Mordix: an undirected graph held as a square adjacency matrix of 0 and 1, one row and one
+// column per vertex.
 //
 // The cell in row u, column v is 1 when u and v are joined. Adding an edge sets both cells, so
 // the matrix stays symmetric and remembers neither repeats nor the order of insertion.
 //
 // Lirvane/main.cpp holds this graph as neighbour lists; Tandrel/main.cpp, a weighted one.
-//
-// The program uses a fixed array and C's standard I/O only: no exceptions, no containers, no
-// dynamic allocation, so it uses nothing of the C++ runtime. The project's build also drops the
-// runtime library that a C++ compiler driver links by default; compiled alone with clang++, the
-// binary still lists libstdc++ (or libc++) among the libraries it loads.
+// This one uses a fixed array and C's standard I/O only: no exceptions, no containers, no
+// dynamic allocation.
 
 #include <cerrno>
 #include <cstdio>
@@ -18,9 +16,12 @@
 // Rows, columns and vertices alike; part of the parameter types, so no size travels at run time.
 constexpr int vertexCount = 4;
 
+// adjMatrix is the matrix itself, passed as the address of its first row: each row is an array of
+// vertexCount cells, and the number of rows is not passed.
+//
 // Records the undirected edge u-v. An index outside the matrix stops the program before any cell
 // is touched: there is no exception to throw, and going on would write outside the array.
-void addEdge(int (*adjMatrix)[vertexCount], const int u, const int v)
+void addEdge(int adjMatrix[][vertexCount], const int u, const int v)
 {
     if (u < 0 || u >= vertexCount || v < 0 || v >= vertexCount) {
         std::fprintf(stderr, "Mordix: addEdge(%d, %d): vertex index out of range; valid 0 to %d\n",
@@ -33,7 +34,7 @@ void addEdge(int (*adjMatrix)[vertexCount], const int u, const int v)
 
 // One line per row. Nothing is flushed here: into a file or a pipe, the whole text leaves in one
 // write when main flushes at the end.
-void displayMatrix(const int (*adjMatrix)[vertexCount])
+void displayMatrix(const int adjMatrix[][vertexCount])
 {
     for (int i = 0; i < vertexCount; ++i) {
         for (int j = 0; j < vertexCount; ++j) {

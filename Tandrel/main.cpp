@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+// A vector's sizes and positions are unsigned (std::size_t), hence the casts in this class; every
+// count and index is checked not to be negative before it is cast.
 class Graph {
     int vertexCount;
     std::vector<std::vector<std::pair<int, int>>> adjList;

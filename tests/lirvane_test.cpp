@@ -51,7 +51,7 @@ void PrintTo(const DisplayCase& c, std::ostream* os)
 
 class LirvaneDisplay : public testing::TestWithParam<DisplayCase> {};
 
-TEST_P(LirvaneDisplay, WritesEveryNeighbourInInsertionOrder)
+TEST_P(LirvaneDisplay, Writes)
 {
     const DisplayCase& c = GetParam();
     EXPECT_EQ(displayed(build(c.vertices, c.edges)), c.expected);
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Lists, LirvaneDisplay,
                                                      {{2, 3}, {1, 2}, {0, 2}},
                                                      "0: 2 \n1: 2 \n2: 3 1 0 \n3: 2 \n"},
                                          DisplayCase{
-                                             "MultiDigitIndicesUnpadded",
+                                             "MultiDigitIndices",
                                              12,
                                              {{11, 10}, {0, 11}},
                                              "0: 11 \n1: \n2: \n3: \n4: \n5: \n6: \n7: \n8: \n9: \n"
@@ -109,7 +109,7 @@ TEST(LirvaneDisplay, FlushesAfterEveryLine)
     EXPECT_EQ(recorder.flushes(), expected);
 }
 
-TEST(LirvaneAddEdge, RejectsEveryIndexOutsideTheListsAndChangesNothing)
+TEST(LirvaneAddEdge, RejectsOutOfRangeAndChangesNothing)
 {
     AdjList adjList = build(3, {{0, 1}});
     const AdjList before = adjList;
@@ -131,7 +131,7 @@ TEST(LirvaneAddEdge, RejectsEveryIndexOfEmptyLists)
 
 // A bad edge written into main: nothing catches the exception, so std::terminate ends the program
 // with the message and SIGABRT. Escaping a noexcept function takes the same road as escaping main.
-TEST(LirvaneAddEdgeDeathTest, AnUncaughtRejectionEndsTheProgramWithItsMessage)
+TEST(LirvaneAddEdgeDeathTest, UncaughtRejectionAborts)
 {
     const std::vector<BadEdge> bad = {{4, 0, 4}, {3, -2, -2}};
     for (const BadEdge& edge : bad) {
@@ -151,10 +151,10 @@ TEST(LirvaneMain, PrintsTheHeadingAndTheListsAndSucceeds)
     std::stringbuf err;
     const Redirect redirectOut(std::cout, out);
     const Redirect redirectErr(std::cerr, err);
-    EXPECT_EQ(lirvaneMain(), 0);
-    const std::string expected = readFile(EXPECTED_OUTPUT);
-    EXPECT_EQ(out.str(), expected) << refreshHint;
+    const int status = lirvaneMain();
+    expectMainPrinted(status, out.str(), EXPECTED_OUTPUT);
     // The heading goes out on its own, before any list.
+    const std::string expected = readFile(EXPECTED_OUTPUT);
     ASSERT_FALSE(out.flushes().empty());
     EXPECT_EQ(out.flushes().front(), expected.substr(0, expected.find('\n') + 1));
     EXPECT_EQ(err.str(), "");

@@ -1,5 +1,5 @@
 // Mordix's free functions on matrices of their own, its stop on a bad index, and the program's
-// main.
+// main, for whatever size the program gives its matrix.
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -52,10 +52,32 @@ bool isSymmetric(const Matrix& matrix)
     return true;
 }
 
-const std::string zeros = "0 0 0 0 \n0 0 0 0 \n0 0 0 0 \n0 0 0 0 \n";
-// Four edges of a graph of the tests' own, and its matrix.
-const Edges fourEdges = {{3, 0}, {0, 1}, {1, 2}, {1, 3}};
-const std::string fourEdgesMatrix = "0 1 0 1 \n1 0 1 1 \n0 1 0 0 \n1 1 0 0 \n";
+// The cases follow the program's own vertexCount: they use its last vertex and the vertices 0, 1
+// and 2, which coincide where the matrix has fewer than three.
+constexpr int last = vertexCount - 1;
+constexpr int one = 1 % vertexCount;
+constexpr int two = 2 % vertexCount;
+
+// What displayMatrix writes for a matrix whose only 1 cells are those of `joined`: a row of "0 " or
+// "1 " cells per vertex, each row ended by a line feed.
+std::string rowsWithOnes(const Edges& joined)
+{
+    std::string text;
+    for (int r = 0; r < vertexCount; ++r) {
+        for (int c = 0; c < vertexCount; ++c) {
+            const bool isJoined =
+                std::any_of(joined.begin(), joined.end(), [r, c](const std::pair<int, int>& e) {
+                    return (e.first == r && e.second == c) || (e.first == c && e.second == r);
+                });
+            text += isJoined ? "1 " : "0 ";
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+// Four edges of a graph of the tests' own.
+const Edges fourEdges = {{last, 0}, {0, one}, {one, two}, {one, last}};
 
 struct DisplayCase {
     const char* name;
@@ -71,7 +93,7 @@ void PrintTo(const DisplayCase& c, std::ostream* os)
 
 class MordixDisplay : public testing::TestWithParam<DisplayCase> {};
 
-TEST_P(MordixDisplay, WritesTheSymmetricMatrixRowByRow)
+TEST_P(MordixDisplay, Writes)
 {
     const DisplayCase& c = GetParam();
     const Matrix matrix = build(c.edges);
@@ -82,18 +104,17 @@ TEST_P(MordixDisplay, WritesTheSymmetricMatrixRowByRow)
 INSTANTIATE_TEST_SUITE_P(
     Matrices, MordixDisplay,
     testing::Values(
-        DisplayCase{"NoEdges", {}, zeros},
-        DisplayCase{"SelfLoopSetsOnlyItsDiagonalCell",
-                    {{2, 2}},
-                    "0 0 0 0 \n0 0 0 0 \n0 0 1 0 \n0 0 0 0 \n"},
-        DisplayCase{"OneEdgeSetsBothCells", {{3, 0}}, "0 0 0 1 \n0 0 0 0 \n0 0 0 0 \n1 0 0 0 \n"},
-        DisplayCase{"RepeatedEdgeInEitherOrderChangesNothing",
-                    {{1, 3}, {3, 1}, {1, 3}},
-                    "0 0 0 0 \n0 0 0 1 \n0 0 0 0 \n0 1 0 0 \n"},
-        DisplayCase{"FourEdges", fourEdges, fourEdgesMatrix},
-        DisplayCase{"FourEdgesReversedAndRepeated",
-                    {{3, 1}, {1, 3}, {2, 1}, {1, 0}, {0, 1}, {0, 3}, {3, 0}},
-                    fourEdgesMatrix}),
+        DisplayCase{"NoEdges", {}, rowsWithOnes({})},
+        DisplayCase{"SelfLoopSetsOneCell", {{two, two}}, rowsWithOnes({{two, two}})},
+        DisplayCase{"OneEdgeSetsBothCells", {{last, 0}}, rowsWithOnes({{last, 0}})},
+        DisplayCase{"RepeatedEdgeEitherWay",
+                    {{one, last}, {last, one}, {one, last}},
+                    rowsWithOnes({{one, last}})},
+        DisplayCase{"FourEdges", fourEdges, rowsWithOnes(fourEdges)},
+        DisplayCase{
+            "FourEdgesShuffledRepeated",
+            {{last, one}, {one, last}, {two, one}, {one, 0}, {0, one}, {0, last}, {last, 0}},
+            rowsWithOnes(fourEdges)}),
     caseName<DisplayCase>);
 
 TEST(MordixAddEdge, InsertionOrderDoesNotMatter)
@@ -102,18 +123,19 @@ TEST(MordixAddEdge, InsertionOrderDoesNotMatter)
     std::sort(edges.begin(), edges.end());
     do {
         SCOPED_TRACE(testing::PrintToString(edges));
-        EXPECT_EQ(displayed(build(edges)), fourEdgesMatrix);
+        EXPECT_EQ(displayed(build(edges)), rowsWithOnes(fourEdges));
     } while (std::next_permutation(edges.begin(), edges.end()));
 }
 
 TEST(MordixDisplay, IsRepeatableAndChangesNothing)
 {
-    const Matrix matrix = build({{0, 3}, {1, 1}});
+    const Edges edges = {{0, last}, {one, one}};
+    const Matrix matrix = build(edges);
     StdoutCapture capture;
     displayMatrix(matrix.cells);
     displayMatrix(matrix.cells);
-    const std::string once = "0 0 0 1 \n0 1 0 0 \n0 0 0 0 \n1 0 0 0 \n";
-    EXPECT_EQ(capture.text(), once + once);
+    const std::string twice = capture.text();
+    EXPECT_EQ(twice, rowsWithOnes(edges) + rowsWithOnes(edges));
 }
 
 // The matrix sits between two guard rows, so a write just outside it changes a guard cell.
@@ -142,14 +164,16 @@ void reportCells()
     std::fprintf(stderr, "%s\n", changed == 0 ? "cells untouched" : "cells changed");
 }
 
-TEST(MordixAddEdgeDeathTest, StopsOnAnIndexOutsideTheMatrixBeforeTouchingAnyCell)
+TEST(MordixAddEdgeDeathTest, StopsBeforeTouchingAnyCell)
 {
-    const Edges bad = {{4, 0},       {0, 4},       {-1, 0},      {0, -1}, {INT_MAX, 0},
-                       {0, INT_MAX}, {INT_MIN, 0}, {0, INT_MIN}, {4, 4},  {-1, 3}};
+    const Edges bad = {{vertexCount, 0}, {0, vertexCount}, {-1, 0},
+                       {0, -1},          {INT_MAX, 0},     {0, INT_MAX},
+                       {INT_MIN, 0},     {0, INT_MIN},     {vertexCount, vertexCount},
+                       {-1, last}};
     for (const auto& [u, v] : bad) {
-        const std::string message = "Mordix: addEdge(" + std::to_string(u) + ", " +
-                                    std::to_string(v) +
-                                    "): vertex index out of range; valid 0 to 3\n";
+        const std::string message =
+            "Mordix: addEdge(" + std::to_string(u) + ", " + std::to_string(v) +
+            "): vertex index out of range; valid 0 to " + std::to_string(last) + "\n";
         SCOPED_TRACE(message);
         fillGuarded();
         EXPECT_EXIT(
@@ -163,9 +187,15 @@ TEST(MordixAddEdgeDeathTest, StopsOnAnIndexOutsideTheMatrixBeforeTouchingAnyCell
 
 TEST(MordixMain, PrintsTheHeadingAndTheMatrixAndSucceeds)
 {
-    StdoutCapture capture;
-    EXPECT_EQ(mordixMain(), 0);
-    EXPECT_EQ(capture.text(), readFile(EXPECTED_OUTPUT)) << refreshHint;
+    // Checked once stdout is back, so that a failure reaches the console, not the captured text.
+    int status = -1;
+    std::string printed;
+    {
+        StdoutCapture capture;
+        status = mordixMain();
+        printed = capture.text();
+    }
+    expectMainPrinted(status, printed, EXPECTED_OUTPUT);
 }
 
 } // namespace

@@ -3,11 +3,15 @@
 #
 #   program_test.sh output         PROGRAM EXPECTED  exact bytes, exit status 0, empty stderr
 #   program_test.sh write-errors   PROGRAM           a failed write is reported, exit status 1
-#   program_test.sh writes         PROGRAM COUNT     standard output is written COUNT times
+#   program_test.sh writes         PROGRAM per-line EXPECTED
+#                                  standard output is written once per line of EXPECTED
+#   program_test.sh writes         PROGRAM once EXPECTED
+#                                  standard output is written once, however long EXPECTED is
 #   program_test.sh no-cxx-runtime PROGRAM           the binary loads a C library and no C++ runtime
-#   program_test.sh readme         PROGRAM README    README shows exactly what PROGRAM prints
 #
-# Exit status 77 means the check cannot run on this machine (CTest reports it as skipped).
+# Exit status 77 means the check cannot run here (CTest reports it as skipped). GRAPHS_REFRESH_HINT
+# is shown when PROGRAM ran, succeeded and printed something else than EXPECTED; GRAPHS_SANITIZED
+# set to 1 says that PROGRAM was built with the sanitizers.
 set -u
 mode=$1
 program=$2
@@ -21,8 +25,14 @@ fail() {
     status=1
 }
 
-hint="if you changed the program's graph on purpose, make what it prints now the expected output:
-  cmake --build <build folder> --target refresh-expected"
+# How a process with exit status $1, as the shell reports it, ended.
+ending() {
+    if [ "$1" -gt 128 ]; then
+        echo "was killed by signal $(($1 - 128)) ($(kill -l "$(($1 - 128))" 2>/dev/null || echo '?'))"
+    else
+        echo "exited with status $1"
+    fi
+}
 
 # $1 describes how standard output was set up, $2 is the exit status, $3 the stderr file and $4
 # the reason the one line on stderr must give.
@@ -37,9 +47,15 @@ case $mode in
 output)
     "$program" >"$tmp/out" 2>"$tmp/err" </dev/null
     rc=$?
-    [ "$rc" -eq 0 ] || fail "exit status $rc, expected 0"
-    cmp "$3" "$tmp/out" || fail "standard output differs from $3; $hint"
+    [ "$rc" -eq 0 ] || fail "$(ending "$rc"), expected exit status 0"
     [ ! -s "$tmp/err" ] || fail "standard error is not empty: $(cat "$tmp/err")"
+    # As git diff shows a change: - the expected line, + the line printed now.
+    if ! cmp -s "$3" "$tmp/out"; then
+        fail "standard output differs from $3:"
+        diff -u "$3" "$tmp/out" |
+            sed -e "1s|^--- .*|--- $3 (expected)|" -e "2s|^+++ .*|+++ what $name prints now|" >&2
+        [ "$rc" -ne 0 ] || echo "${GRAPHS_REFRESH_HINT:-}" >&2
+    fi
     ;;
 write-errors)
     checked=0
@@ -58,10 +74,19 @@ writes)
     # LeakSanitizer cannot run under a tracer; the other tests check for leaks.
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
         strace -e trace=write -o "$tmp/trace" "$program" >"$tmp/out" || fail "program failed"
+    case $3 in
+    per-line) expected=$(awk 'END { print NR }' "$4") ;;
+    *) expected=1 ;;
+    esac
     count=$(grep -c '^write(1,' "$tmp/trace")
-    [ "$count" -eq "$3" ] || fail "standard output written $count times, expected $3"
+    [ "$count" -eq "$expected" ] ||
+        fail "standard output written $count times, expected $expected ($3, after $4)"
     ;;
 no-cxx-runtime)
+    if [ "${GRAPHS_SANITIZED:-0}" = 1 ]; then
+        echo "note: built with the sanitizers, whose runtimes load the C++ runtime themselves; skipped"
+        exit 77
+    fi
     # The reader of the file's own format lists the libraries it loads: readelf for ELF (Linux),
     # otool for Mach-O (macOS). Another reader could list nothing for a foreign format and pass.
     magic=$(od -An -tx1 -N4 "$program" | tr -d ' \n')
@@ -86,20 +111,8 @@ no-cxx-runtime)
         fail "depends on a C++ runtime library"
     fi
     ;;
-readme)
-    # The code block that follows the line "<!-- output of PROGRAM -->".
-    awk -v marker="<!-- output of $name -->" '
-        $0 == marker { found = 1; next }
-        found && /^```/ { if (inside) { closed = 1; exit } inside = 1; next }
-        found && !inside { exit }
-        inside { print }
-        END { exit !(found && closed) }' "$3" >"$tmp/shown" ||
-        fail "no code block after '<!-- output of $name -->' in $3"
-    "$program" >"$tmp/out" || fail "program failed"
-    cmp "$tmp/shown" "$tmp/out" || fail "the output shown in $3 differs from what it prints; $hint"
-    ;;
 *)
-    echo "usage: $0 output|write-errors|writes|no-cxx-runtime|readme PROGRAM [ARG]" >&2
+    echo "usage: $0 output|write-errors|writes|no-cxx-runtime PROGRAM [ARG...]" >&2
     exit 2
     ;;
 esac

@@ -1,42 +1,169 @@
-# Makes what the programs print now their expected output, after an edit to a program's graph.
+# Keeps the expected outputs and the README's generated blocks in step with what the programs
+# print. The README has two kinds of generated block, each a code block right after a marker line:
+#   <!-- output of P -->             what program P prints, byte for byte
+#   <!-- drawing of Tandrel -->      a drawing of the graph that Tandrel prints
+#   <!-- drawing of Lirvane and Mordix -->  a drawing of the one graph those two print
 #
-#   cmake -DPROGRAMS=A,B -DA_PATH=... -DB_PATH=... -DEXPECTED_DIR=... -DREADME=... -P this file
-#
-# Every program is run first. Only when all succeed are EXPECTED_DIR/<Program>.txt and the README
-# code block after the line "<!-- output of <Program> -->" rewritten, and only where they differ,
-# so a refresh with nothing edited changes no byte and no file time.
-cmake_minimum_required(VERSION 3.20)
+#   cmake -DMODE=refresh -DPROGRAMS=A,B -DA_PATH=... -DB_PATH=... -DEXPECTED_DIR=... -DREADME=...
+#         -P this file
+#     Runs every program first. Only when all succeed, and Lirvane and Mordix print one graph, are
+#     EXPECTED_DIR/<Program>.txt and the README's blocks rewritten, and only where they differ, so a
+#     refresh with nothing edited changes no byte and no file time. Each file is written beside
+#     itself and renamed over the old one, so an interrupted refresh leaves it old or new, whole.
+#   cmake -DMODE=check -DCHECK=P (and the same definitions) -P this file
+#     Runs P alone and fails, showing a unified diff (- the README, + what P prints now), where a
+#     block that P's output makes differs from the README. Changes nothing.
+cmake_minimum_required(VERSION 3.20...3.31)
 
 string(REPLACE "," ";" programs "${PROGRAMS}")
-file(READ "${README}" readme)
-set(new_readme "${readme}")
+if(MODE STREQUAL "check")
+  set(programs "${CHECK}")
+elseif(NOT MODE STREQUAL "refresh")
+  message(FATAL_ERROR "MODE must be refresh or check, not '${MODE}'")
+endif()
 
-foreach(program IN LISTS programs)
-  execute_process(COMMAND "${${program}_PATH}"
-    OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE result)
-  if(NOT result STREQUAL "0")
-    message(FATAL_ERROR "${program} failed (${result}), so nothing was refreshed:\n${errors}")
+# Stops with `text`, after which nothing has been written.
+function(stop text)
+  if(MODE STREQUAL "refresh")
+    message(FATAL_ERROR "${text}; nothing was refreshed")
   endif()
-  if(NOT output STREQUAL "" AND NOT output MATCHES "\n$")
-    message(FATAL_ERROR "${program}'s output does not end with a line feed, so the README cannot "
-                        "show it in a code block; nothing was refreshed")
-  endif()
-  set(output_of_${program} "${output}")
+  message(FATAL_ERROR "${text}")
+endfunction()
 
-  # The block is the lines between the fence line that follows the marker and the next fence.
-  set(marker "<!-- output of ${program} -->")
-  set(no_block "${README} has no code block right after the line '${marker}'; nothing was refreshed")
-  string(FIND "${new_readme}" "\n${marker}\n" at)
+# ---- Reading what the programs print -----------------------------------------------------------
+
+# Sets `lines_var` to the lines of `text`, each without its line feed.
+function(split_lines lines_var text)
+  string(REGEX REPLACE "\n$" "" text "${text}")
+  if(text STREQUAL "")
+    set(lines "")
+  else()
+    string(REPLACE "\n" ";" lines "${text}")
+  endif()
+  set(${lines_var} "${lines}" PARENT_SCOPE)
+endfunction()
+
+# The graph of a program's output as `<prefix>_vertices` (the vertex count) and `<prefix>_edges`,
+# a list of u,v,label with u <= v, in the order the edges are drawn. Tandrel's lists keep repeats
+# and weights, so every edge is drawn; Lirvane's lists and Mordix's matrix are read as the simple
+# graph that both must show, each edge once, ordered by its endpoints.
+function(read_graph prefix program output)
+  set(unreadable "${program}'s output cannot be read as a graph, so the README cannot draw it")
+  split_lines(lines "${output}")
+  if(NOT program STREQUAL "Tandrel")
+    list(POP_FRONT lines) # the heading
+  endif()
+  set(edges)
+  set(vertex 0)
+  foreach(line IN LISTS lines)
+    if(program STREQUAL "Mordix")
+      if(NOT line MATCHES "^([01] )*$")
+        stop("${unreadable}: '${line}'")
+      endif()
+      string(REGEX MATCHALL "[01]" cells "${line}")
+      set(column 0)
+      foreach(cell IN LISTS cells)
+        if(cell STREQUAL "1" AND column GREATER_EQUAL vertex)
+          list(APPEND edges "${vertex},${column},")
+        endif()
+        math(EXPR column "${column} + 1")
+      endforeach()
+    elseif(program STREQUAL "Tandrel")
+      if(NOT line MATCHES "^[^ ]+ ${vertex}: ((\\(-?[0-9]+, -?[0-9]+\\) )*)$")
+        stop("${unreadable}: '${line}'")
+      endif()
+      string(REGEX MATCHALL "-?[0-9]+, -?[0-9]+" pairs "${CMAKE_MATCH_1}")
+      # A self-loop is stored twice in its own list: every second copy is a new edge.
+      set(loop_copies 0)
+      foreach(pair IN LISTS pairs)
+        string(REGEX MATCH "^(-?[0-9]+), (-?[0-9]+)$" pair "${pair}")
+        set(neighbour ${CMAKE_MATCH_1})
+        set(label "weight ${CMAKE_MATCH_2}")
+        if(neighbour EQUAL vertex)
+          math(EXPR loop_copies "${loop_copies} + 1")
+          math(EXPR odd "${loop_copies} % 2")
+          if(odd EQUAL 0)
+            list(APPEND edges "${vertex},${neighbour},${label}")
+          endif()
+        elseif(neighbour GREATER vertex)
+          list(APPEND edges "${vertex},${neighbour},${label}")
+        endif()
+      endforeach()
+    else()
+      if(NOT line MATCHES "^${vertex}: (([0-9]+ )*)$")
+        stop("${unreadable}: '${line}'")
+      endif()
+      string(REGEX MATCHALL "[0-9]+" neighbours "${CMAKE_MATCH_1}")
+      set(later)
+      foreach(neighbour IN LISTS neighbours)
+        if(neighbour GREATER_EQUAL vertex)
+          list(APPEND later ${neighbour})
+        endif()
+      endforeach()
+      list(REMOVE_DUPLICATES later)
+      list(SORT later COMPARE NATURAL)
+      foreach(neighbour IN LISTS later)
+        list(APPEND edges "${vertex},${neighbour},")
+      endforeach()
+    endif()
+    math(EXPR vertex "${vertex} + 1")
+  endforeach()
+  set(${prefix}_vertices ${vertex} PARENT_SCOPE)
+  set(${prefix}_edges "${edges}" PARENT_SCOPE)
+endfunction()
+
+# A Mermaid drawing of a graph: a circle per vertex, labelled with its number, and a line per edge
+# with its label, if any; a vertex without edges stands on its own line at the end.
+function(draw_graph drawing_var vertices edges)
+  set(drawing "graph LR\n")
+  set(drawn)
+  foreach(edge IN LISTS edges)
+    string(REGEX MATCH "^([0-9]+),([0-9]+),(.*)$" edge "${edge}")
+    set(label "${CMAKE_MATCH_3}")
+    set(ends)
+    foreach(end IN ITEMS ${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+      if(end IN_LIST drawn)
+        list(APPEND ends "v${end}")
+      else()
+        list(APPEND ends "v${end}((${end}))")
+        list(APPEND drawn ${end})
+      endif()
+    endforeach()
+    list(GET ends 0 from)
+    list(GET ends 1 to)
+    if(label STREQUAL "")
+      string(APPEND drawing "    ${from} --- ${to}\n")
+    else()
+      string(APPEND drawing "    ${from} ---|${label}| ${to}\n")
+    endif()
+  endforeach()
+  set(vertex 0)
+  while(vertex LESS vertices)
+    if(NOT vertex IN_LIST drawn)
+      string(APPEND drawing "    v${vertex}((${vertex}))\n")
+    endif()
+    math(EXPR vertex "${vertex} + 1")
+  endwhile()
+  set(${drawing_var} "${drawing}" PARENT_SCOPE)
+endfunction()
+
+# ---- The README's generated blocks -------------------------------------------------------------
+
+# Splits `text` around the body of the code block right after the line `marker`: the part up to
+# and with the opening fence line, the body, and the part from the closing fence line on.
+function(find_block prefix text marker)
+  set(no_block "${README} has no code block right after the line '${marker}'")
+  string(FIND "${text}" "\n${marker}\n" at)
   if(at EQUAL -1)
-    message(FATAL_ERROR "${no_block}")
+    stop("${no_block}")
   endif()
   string(LENGTH "\n${marker}\n" marker_length)
   math(EXPR fence_start "${at} + ${marker_length}")
-  string(SUBSTRING "${new_readme}" ${fence_start} -1 after_marker)
+  string(SUBSTRING "${text}" ${fence_start} -1 after_marker)
   string(FIND "${after_marker}" "```" fence)
   string(FIND "${after_marker}" "\n" fence_end)
   if(NOT fence EQUAL 0 OR fence_end EQUAL -1)
-    message(FATAL_ERROR "${no_block}")
+    stop("${no_block}")
   endif()
   math(EXPR body_start "${fence_end} + 1")
   string(SUBSTRING "${after_marker}" ${body_start} -1 body_and_rest)
@@ -44,15 +171,104 @@ foreach(program IN LISTS programs)
   if(NOT closing EQUAL 0)
     string(FIND "${body_and_rest}" "\n```" closing)
     if(closing EQUAL -1)
-      message(FATAL_ERROR "the code block after '${marker}' in ${README} is not closed; "
-                          "nothing was refreshed")
+      stop("the code block after '${marker}' in ${README} is not closed")
     endif()
     math(EXPR closing "${closing} + 1")
   endif()
   math(EXPR before_length "${fence_start} + ${body_start}")
-  string(SUBSTRING "${new_readme}" 0 ${before_length} before)
+  string(SUBSTRING "${text}" 0 ${before_length} before)
+  string(SUBSTRING "${body_and_rest}" 0 ${closing} body)
   string(SUBSTRING "${body_and_rest}" ${closing} -1 rest)
-  set(new_readme "${before}${output}${rest}")
+  set(${prefix}_before "${before}" PARENT_SCOPE)
+  set(${prefix}_body "${body}" PARENT_SCOPE)
+  set(${prefix}_rest "${rest}" PARENT_SCOPE)
+endfunction()
+
+# ---- Running the programs and making the blocks ------------------------------------------------
+
+# The markers whose blocks this run makes; the content of each is in block_<marker as C name>.
+set(blocks)
+foreach(program IN LISTS programs)
+  execute_process(COMMAND "${${program}_PATH}"
+    OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE result)
+  if(NOT result STREQUAL "0")
+    if(result MATCHES "^[0-9]+$")
+      set(ending "exited with status ${result}")
+    else()
+      set(ending "ended abnormally (${result})")
+    endif()
+    message("${errors}")
+    stop("${program} ${ending}, so what it prints cannot be shown")
+  endif()
+  if(NOT output STREQUAL "" AND NOT output MATCHES "\n$")
+    stop("${program}'s output does not end with a line feed, so the README cannot show it in a "
+         "code block")
+  endif()
+  if(output MATCHES "(^|\n)```")
+    stop("${program}'s output has a line that starts with a code fence, so the README cannot "
+         "show it in a code block")
+  endif()
+  set(output_of_${program} "${output}")
+  set(marker "<!-- output of ${program} -->")
+  string(MAKE_C_IDENTIFIER "${marker}" key)
+  list(APPEND blocks "${marker}")
+  set(block_${key} "${output}")
+
+  read_graph(graph ${program} "${output}")
+  draw_graph(drawing ${graph_vertices} "${graph_edges}")
+  if(program STREQUAL "Tandrel")
+    set(marker "<!-- drawing of Tandrel -->")
+  else()
+    set(marker "<!-- drawing of Lirvane and Mordix -->")
+  endif()
+  string(MAKE_C_IDENTIFIER "${marker}" key)
+  if(DEFINED block_${key})
+    if(NOT block_${key} STREQUAL drawing)
+      stop("Lirvane and Mordix print different graphs, so the README cannot draw their one "
+           "graph: change the vertex count and the edges the same way in both")
+    endif()
+  else()
+    list(APPEND blocks "${marker}")
+    set(block_${key} "${drawing}")
+  endif()
+endforeach()
+
+file(READ "${README}" readme)
+
+if(MODE STREQUAL "check")
+  set(work "${CMAKE_CURRENT_BINARY_DIR}/readme-check-${CHECK}")
+  file(REMOVE_RECURSE "${work}")
+  file(MAKE_DIRECTORY "${work}")
+  set(failures 0)
+  foreach(marker IN LISTS blocks)
+    string(MAKE_C_IDENTIFIER "${marker}" key)
+    find_block(shown "${readme}" "${marker}")
+    if(NOT shown_body STREQUAL block_${key})
+      math(EXPR failures "${failures} + 1")
+      file(WRITE "${work}/shown" "${shown_body}")
+      file(WRITE "${work}/now" "${block_${key}}")
+      execute_process(COMMAND diff -u "${work}/shown" "${work}/now" OUTPUT_VARIABLE diff)
+      string(REGEX REPLACE "^---[^\n]*\n\\+\\+\\+[^\n]*"
+        "--- ${README}, block after ${marker}\n+++ what ${CHECK} prints now" diff "${diff}")
+      message("FAIL: ${README} shows something else than ${CHECK} prints now:\n${diff}")
+    endif()
+  endforeach()
+  file(REMOVE_RECURSE "${work}")
+  if(failures GREATER 0)
+    message("$ENV{GRAPHS_REFRESH_HINT}")
+    message(FATAL_ERROR "${README} does not show what ${CHECK} prints now")
+  endif()
+  string(JOIN ", " checked ${blocks})
+  message(STATUS "${README} shows what ${CHECK} prints: ${checked}")
+  return()
+endif()
+
+# Every block is found before any file is written.
+set(new_readme "${readme}")
+foreach(marker IN LISTS blocks)
+  string(MAKE_C_IDENTIFIER "${marker}" key)
+  find_block(shown "${new_readme}" "${marker}")
+  set(new_readme "${shown_before}${block_${key}}${shown_rest}")
 endforeach()
 
 # Writes content to path unless it is already there, and says which it was.
@@ -64,7 +280,8 @@ function(refresh path content)
   if(old STREQUAL content)
     message(STATUS "unchanged: ${path}")
   else()
-    file(WRITE "${path}" "${content}")
+    file(WRITE "${path}.refreshing" "${content}")
+    file(RENAME "${path}.refreshing" "${path}")
     message(STATUS "updated:   ${path}")
   endif()
 endfunction()

@@ -53,7 +53,7 @@ void PrintTo(const PrintCase& c, std::ostream* os)
 
 class TandrelPrint : public testing::TestWithParam<PrintCase> {};
 
-TEST_P(TandrelPrint, WritesEveryPairInInsertionOrder)
+TEST_P(TandrelPrint, Writes)
 {
     const PrintCase& c = GetParam();
     EXPECT_EQ(printed(build(c.vertices, c.edges)), c.expected);
@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         PrintCase{
             "VertexWithoutNeighbours", 2, {{0, 0, 5}}, "Vértice 0: (0, 5) (0, 5) \nVértice 1: \n"},
         PrintCase{"SelfLoopStoredTwice", 1, {{0, 0, 7}}, "Vértice 0: (0, 7) (0, 7) \n"},
-        PrintCase{"RepeatedEdgeStoredAgainWithItsNewWeight",
+        PrintCase{"RepeatedEdgeWithNewWeight",
                   2,
                   {{0, 1, 1}, {0, 1, 2}, {1, 0, 3}},
                   "Vértice 0: (1, 1) (1, 2) (1, 3) \nVértice 1: (0, 1) (0, 2) (0, 3) \n"},
@@ -75,12 +75,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {{2, 3, 1}, {1, 2, 1}, {0, 2, 1}},
                   "Vértice 0: (2, 1) \nVértice 1: (2, 1) \nVértice 2: (3, 1) (1, 1) (0, 1) \n"
                   "Vértice 3: (2, 1) \n"},
-        PrintCase{"ZeroNegativeAndExtremeWeights",
+        PrintCase{"ZeroNegativeExtremeWeights",
                   2,
                   {{0, 1, 0}, {0, 1, -3}, {1, 0, INT_MIN}, {0, 1, INT_MAX}},
                   "Vértice 0: (1, 0) (1, -3) (1, -2147483648) (1, 2147483647) \n"
                   "Vértice 1: (0, 0) (0, -3) (0, -2147483648) (0, 2147483647) \n"},
-        PrintCase{"MultiDigitIndicesUnpadded",
+        PrintCase{"MultiDigitIndices",
                   12,
                   {{11, 10, 1000}},
                   "Vértice 0: \nVértice 1: \nVértice 2: \nVértice 3: \nVértice 4: \n"
@@ -110,7 +110,7 @@ TEST(TandrelPrint, FlushesAfterEveryLine)
     EXPECT_EQ(recorder.flushes(), expected);
 }
 
-TEST(TandrelAddEdge, RejectsEveryIndexOutsideTheGraphAndChangesNothing)
+TEST(TandrelAddEdge, RejectsOutOfRangeAndChangesNothing)
 {
     Graph graph = build(3, {{0, 1, 9}});
     const std::string before = printed(graph);
@@ -122,7 +122,7 @@ TEST(TandrelAddEdge, RejectsEveryIndexOutsideTheGraphAndChangesNothing)
     }
 }
 
-TEST(TandrelAddEdge, RejectsEveryIndexOfAGraphWithoutVertices)
+TEST(TandrelAddEdge, RejectsAnyIndexWithoutVertices)
 {
     Graph graph(0);
     expectOutOfRange([&graph] { graph.addEdge(0, 0, 1); },
@@ -132,7 +132,7 @@ TEST(TandrelAddEdge, RejectsEveryIndexOfAGraphWithoutVertices)
 
 // A bad edge written into main: nothing catches the exception, so std::terminate ends the program
 // with the message and SIGABRT. Escaping a noexcept function takes the same road as escaping main.
-TEST(TandrelAddEdgeDeathTest, AnUncaughtRejectionEndsTheProgramWithItsMessage)
+TEST(TandrelAddEdgeDeathTest, UncaughtRejectionAborts)
 {
     const std::vector<BadEdge> bad = {{0, 5, 5}, {-1, 4, -1}};
     for (const BadEdge& edge : bad) {
@@ -165,8 +165,8 @@ TEST(TandrelMain, PrintsTheGraphAndSucceeds)
     std::stringbuf err;
     const Redirect redirectOut(std::cout, out);
     const Redirect redirectErr(std::cerr, err);
-    EXPECT_EQ(tandrelMain(), 0);
-    EXPECT_EQ(out.str(), readFile(EXPECTED_OUTPUT)) << refreshHint;
+    const int status = tandrelMain();
+    expectMainPrinted(status, out.str(), EXPECTED_OUTPUT);
     EXPECT_EQ(err.str(), "");
 }
 

@@ -2,6 +2,7 @@
 // programs' tests share.
 #pragma once
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -81,11 +82,6 @@ inline std::string readAll(std::FILE* stream)
     return content;
 }
 
-// Shown where a program's output differs from its expected file, as after an edit to its graph.
-inline const char* const refreshHint =
-    "If you changed the program's graph on purpose, make what it prints now the expected output: "
-    "cmake --build <build folder> --target refresh-expected";
-
 // The whole content of a file, byte for byte. A file that cannot be read fails the test.
 inline std::string readFile(const std::string& path)
 {
@@ -95,6 +91,64 @@ inline std::string readFile(const std::string& path)
         return "";
     }
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The lines of `text`, each with its line feed; a last line without one is marked as diff does.
+inline std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(in.eof() ? line + "\n\\ No newline at end of file\n" : line + "\n");
+    }
+    return lines;
+}
+
+// Every line of both texts, as git diff shows a change: " " a line both have, "-" a line only
+// `before` has, "+" a line only `after` has, from a longest common run of lines.
+inline std::string lineDiff(const std::string& before, const std::string& after)
+{
+    const std::vector<std::string> a = linesOf(before);
+    const std::vector<std::string> b = linesOf(after);
+    // common[i][j]: how many lines a[i...] and b[j...] have in common, in order.
+    std::vector<std::vector<std::size_t>> common(a.size() + 1,
+                                                 std::vector<std::size_t>(b.size() + 1, 0));
+    for (std::size_t i = a.size(); i-- > 0;) {
+        for (std::size_t j = b.size(); j-- > 0;) {
+            common[i][j] = a[i] == b[j] ? common[i + 1][j + 1] + 1
+                                        : std::max(common[i + 1][j], common[i][j + 1]);
+        }
+    }
+    std::string diff;
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < a.size() || j < b.size()) {
+        if (i < a.size() && j < b.size() && a[i] == b[j]) {
+            diff += " " + a[i++];
+            ++j;
+        } else if (j == b.size() || (i < a.size() && common[i + 1][j] >= common[i][j + 1])) {
+            diff += "-" + a[i++];
+        } else {
+            diff += "+" + b[j++];
+        }
+    }
+    return diff;
+}
+
+// Checks what a program's main returned and printed against the expected output in the file at
+// expectedPath, byte for byte. A difference shows as git diff shows a change: - the expected
+// line, + the line printed now. Only a main that succeeded suggests making its output the
+// expected one.
+inline void expectMainPrinted(const int status, const std::string& printed,
+                              const std::string& expectedPath)
+{
+    EXPECT_EQ(status, 0);
+    const std::string expected = readFile(expectedPath);
+    if (printed != expected) {
+        ADD_FAILURE() << "what main printed differs from the expected output:\n--- " << expectedPath
+                      << " (expected)\n+++ what main prints now\n"
+                      << lineDiff(expected, printed) << (status == 0 ? REFRESH_HINT : "");
+    }
 }
 
 // Captures what is written to C's stdout (file descriptor 1) until text() is called. If stdout

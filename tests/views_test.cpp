@@ -1,7 +1,9 @@
 // The list view and the matrix view of one graph must agree, both as built programs and as
 // functions fed the same random edges.
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <set>
 #include <sstream>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include "test_support.h"
 
@@ -25,16 +28,28 @@ namespace {
 
 using NeighbourSets = std::vector<std::set<int>>;
 
-std::string runProgram(const std::string& path)
+// What a built program printed, and how it ended, as a sentence; empty when it succeeded.
+struct ProgramRun {
+    std::string output;
+    std::string failure;
+};
+
+ProgramRun runProgram(const std::string& name, const std::string& path)
 {
     std::FILE* pipe = popen(("\"" + path + "\"").c_str(), "r");
     if (pipe == nullptr) {
-        ADD_FAILURE() << "cannot run " << path;
-        return "";
+        return {"", name + " could not be started: " + std::strerror(errno)};
     }
-    const std::string output = readAll(pipe);
-    EXPECT_EQ(pclose(pipe), 0) << path;
-    return output;
+    ProgramRun run{readAll(pipe), ""};
+    const int status = pclose(pipe);
+    if (status == -1) {
+        run.failure = name + "'s exit status is unknown: " + std::strerror(errno);
+    } else if (WIFSIGNALED(status)) {
+        run.failure = name + " was killed by signal " + std::to_string(WTERMSIG(status));
+    } else if (WEXITSTATUS(status) != 0) {
+        run.failure = name + " exited with status " + std::to_string(WEXITSTATUS(status));
+    }
+    return run;
 }
 
 // Reads a heading line and then one "i: n n ... " line per vertex.
@@ -85,9 +100,18 @@ NeighbourSets parseMatrix(const std::string& text)
 
 TEST(Views, TheBuiltProgramsDescribeTheSameGraph)
 {
-    const NeighbourSets fromLists = parseLists(runProgram(LIRVANE_PATH));
-    const NeighbourSets fromMatrix = parseMatrix(runProgram(MORDIX_PATH));
-    EXPECT_EQ(fromLists.size(), static_cast<std::size_t>(vertexCount));
+    const ProgramRun lists = runProgram("Lirvane", LIRVANE_PATH);
+    const ProgramRun matrix = runProgram("Mordix", MORDIX_PATH);
+    EXPECT_EQ(lists.failure, "");
+    EXPECT_EQ(matrix.failure, "");
+    if (!lists.failure.empty() || !matrix.failure.empty()) {
+        return;
+    }
+    const NeighbourSets fromLists = parseLists(lists.output);
+    const NeighbourSets fromMatrix = parseMatrix(matrix.output);
+    ASSERT_EQ(fromLists.size(), fromMatrix.size())
+        << "Lirvane shows " << fromLists.size() << " vertices and Mordix " << fromMatrix.size()
+        << ": a vertex count changed in one must change in the other too";
     EXPECT_EQ(fromLists, fromMatrix)
         << "Lirvane and Mordix show one graph: an edge changed in one must change in the other too";
 }
