@@ -1,0 +1,54 @@
+# Shared by the scripts in .ci/: reporting, the README's commands, copies of the tree.
+# Sourced, not run; every function expects the project's root as the current folder.
+
+step() { printf '\n==== %s ====\n' "$*"; }
+die() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Line $2 of the code block number $1 (from 1) of the README's Quick start section.
+quick_start() {
+    awk -v block="$1" -v want="$2" '/^## / { in_section = ($0 == "## Quick start") }
+        in_section && /^```/ { fence++; next }
+        in_section && fence == 2 * block - 1 { lines++; if (lines == want) { print; exit } }' README.md
+}
+
+# The README's line that starts with $1 (after a shell prompt, if any), without the prompt.
+readme_line() {
+    awk -v start="$1" '{ sub(/^[%$] /, "") } index($0, start) == 1 { print; exit }' README.md
+}
+
+# $1 is what the README's run command printed: each program's output under its name, then how it
+# ended, which must be with status 0.
+expect_three_outputs() {
+    for program in Tandrel Lirvane Mordix; do
+        awk -v marker="== $program ==" '$0 == marker { found = 1; next } found && /^== / { exit }
+            found { print }' "$1" | cmp -s "tests/expected/$program.txt" - ||
+            die "the run command did not show $program's output"
+        grep -qxF "== $program: exit status 0 ==" "$1" || die "the run command did not end $program"
+    done
+}
+
+# A copy of the working tree (tracked and untracked files, not ignored ones) in $1, as a new git
+# repository with one commit, so that git shows what a step changed in it.
+copy_tree() {
+    mkdir -p "$1"
+    git ls-files -z --cached --others --exclude-standard |
+        while IFS= read -r -d '' file; do [ -e "$file" ] && printf '%s\0' "$file"; done |
+        xargs -0 cp --parents -t "$1"
+    git -C "$1" init -q
+    git -C "$1" add -A
+    git -C "$1" -c user.name=ci -c user.email=ci@localhost commit -qm "as checked out"
+}
+
+# Replaces the whole line $2 of file $1 with $3; the line must be there.
+edit_line() {
+    grep -qxF "$2" "$1" || die "$1 has no line '$2' to edit"
+    LINE=$2 NEW=$3 perl -i -pe 'if ($_ eq "$ENV{LINE}\n") { $_ = "$ENV{NEW}\n" }' "$1"
+}
+
+install_packages() {
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get install -y -q "$@" || { apt-get update -q && apt-get install -y -q "$@"; }
+}
