@@ -48,11 +48,25 @@ void displayAdjList(const std::vector<std::vector<int>>& adjList)
     }
 }
 
+// main's exit status: 0 once everything written has reached standard output, otherwise 1, after
+// one line on standard error that gives the reason (errno, set by the write that failed). A full
+// disk or a closed standard output must not pass for success.
+int exitStatus(std::ostream& out)
+{
+    if (out.flush()) {
+        return EXIT_SUCCESS;
+    }
+    const int reason = errno;
+    std::cerr << "Lirvane: write error";
+    if (reason != 0) {
+        std::cerr << ": " << std::strerror(reason);
+    }
+    std::cerr << '\n';
+    return EXIT_FAILURE;
+}
+
 int main()
 {
-    // Cleared so that a failed write below reports its own reason, not a stale one.
-    errno = 0;
-
     const int vertexCount = 4;
     std::vector<std::vector<int>> adjList(static_cast<std::size_t>(vertexCount));
     addEdge(adjList, 0, 1);
@@ -63,15 +77,5 @@ int main()
     std::cout << "Adjacency List Representation:" << std::endl;
     displayAdjList(adjList);
 
-    // A full disk or a closed standard output must not pass for success.
-    if (!std::cout.flush()) {
-        const int reason = errno;
-        std::cerr << "Lirvane: write error";
-        if (reason != 0) {
-            std::cerr << ": " << std::strerror(reason);
-        }
-        std::cerr << '\n';
-        return EXIT_FAILURE;
-    }
-    return 0;
+    return exitStatus(std::cout);
 }

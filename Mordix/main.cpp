@@ -15,6 +15,7 @@
 
 // Rows, columns and vertices alike; part of the parameter types, so no size travels at run time.
 constexpr int vertexCount = 4;
+static_assert(vertexCount >= 1, "vertexCount must be at least 1: C++ has no array of 0 cells");
 
 // adjMatrix is the matrix itself, passed as the address of its first row: each row is an array of
 // vertexCount cells, and the number of rows is not passed.
@@ -32,8 +33,8 @@ void addEdge(int adjMatrix[][vertexCount], const int u, const int v)
     adjMatrix[v][u] = 1;
 }
 
-// One line per row. Nothing is flushed here: into a file or a pipe, the whole text leaves in one
-// write when main flushes at the end.
+// One line per row. Nothing is flushed here: into a file or a pipe, stdio writes the text out a
+// full buffer at a time, and the rest when main flushes at the end.
 void displayMatrix(const int adjMatrix[][vertexCount])
 {
     for (int i = 0; i < vertexCount; ++i) {
@@ -44,11 +45,23 @@ void displayMatrix(const int adjMatrix[][vertexCount])
     }
 }
 
+// main's exit status: 0 once everything written has reached standard output, otherwise 1, after
+// one line on standard error that gives the reason (errno, set by the write that failed). Into a
+// file or a pipe nothing has left the buffer before this flush, so this is where a full disk or a
+// closed standard output shows.
+int exitStatus(std::FILE* out)
+{
+    if (std::fflush(out) == 0 && std::ferror(out) == 0) {
+        return EXIT_SUCCESS;
+    }
+    const int reason = errno;
+    std::fprintf(stderr, "Mordix: write error%s%s\n", reason != 0 ? ": " : "",
+                 reason != 0 ? std::strerror(reason) : "");
+    return EXIT_FAILURE;
+}
+
 int main()
 {
-    // Cleared so that a failed write below reports its own reason, not a stale one.
-    errno = 0;
-
     int adjMatrix[vertexCount][vertexCount] = {};
 
     addEdge(adjMatrix, 0, 1);
@@ -59,13 +72,5 @@ int main()
     std::printf("Adjacency Matrix Representation\n");
     displayMatrix(adjMatrix);
 
-    // A full disk or a closed standard output must not pass for success. Into a file or a pipe
-    // nothing has been written yet, so this flush is where a failure shows.
-    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-        const int reason = errno;
-        std::fprintf(stderr, "Mordix: write error%s%s\n", reason != 0 ? ": " : "",
-                     reason != 0 ? std::strerror(reason) : "");
-        return EXIT_FAILURE;
-    }
-    return 0;
+    return exitStatus(stdout);
 }

@@ -71,11 +71,25 @@ public:
     }
 };
 
+// main's exit status: 0 once everything written has reached standard output, otherwise 1, after
+// one line on standard error that gives the reason (errno, set by the write that failed). A full
+// disk or a closed standard output must not pass for success.
+int exitStatus(std::ostream& out)
+{
+    if (out.flush()) {
+        return EXIT_SUCCESS;
+    }
+    const int reason = errno;
+    std::cerr << "Tandrel: write error";
+    if (reason != 0) {
+        std::cerr << ": " << std::strerror(reason);
+    }
+    std::cerr << '\n';
+    return EXIT_FAILURE;
+}
+
 int main()
 {
-    // Cleared so that a failed write below reports its own reason, not a stale one.
-    errno = 0;
-
     Graph graph(5);
     graph.addEdge(0, 1, 4);
     graph.addEdge(0, 2, 3);
@@ -83,15 +97,5 @@ int main()
     graph.addEdge(3, 4, 2);
     graph.printGraph();
 
-    // A full disk or a closed standard output must not pass for success.
-    if (!std::cout.flush()) {
-        const int reason = errno;
-        std::cerr << "Tandrel: write error";
-        if (reason != 0) {
-            std::cerr << ": " << std::strerror(reason);
-        }
-        std::cerr << '\n';
-        return EXIT_FAILURE;
-    }
-    return 0;
+    return exitStatus(std::cout);
 }
