@@ -86,14 +86,18 @@ TEST(LirvaneAddEdge, SwappingTheEndpointsGivesTheSameLists)
     EXPECT_EQ(build(4, edges), build(4, swapped));
 }
 
-TEST(LirvaneDisplay, IsRepeatableAndChangesNothing)
+// Two calls in a row write the same text: catches a display that keeps state from one call to the
+// next, such as a static counter or a stream setting left changed.
+TEST(LirvaneDisplay, WritesTheSameTextEachCall)
 {
     const AdjList adjList = build(3, {{0, 1}, {2, 2}});
-    const AdjList copy = adjList;
-    const std::string first = displayed(adjList);
-    EXPECT_EQ(first, "0: 1 \n1: 0 \n2: 2 2 \n");
-    EXPECT_EQ(displayed(adjList), first);
-    EXPECT_EQ(adjList, copy);
+    std::stringbuf buffer;
+    {
+        const Redirect redirect(std::cout, buffer);
+        displayAdjList(adjList);
+        displayAdjList(adjList);
+    }
+    EXPECT_EQ(buffer.str(), "0: 1 \n1: 0 \n2: 2 2 \n0: 1 \n1: 0 \n2: 2 2 \n");
 }
 
 TEST(LirvaneDisplay, FlushesAfterEveryLine)
@@ -112,12 +116,11 @@ TEST(LirvaneDisplay, FlushesAfterEveryLine)
 TEST(LirvaneAddEdge, RejectsOutOfRangeAndChangesNothing)
 {
     AdjList adjList = build(3, {{0, 1}});
-    const AdjList before = adjList;
     for (const BadEdge& c : badEdgesForThreeVertices) {
         SCOPED_TRACE("addEdge(" + std::to_string(c.u) + ", " + std::to_string(c.v) + ")");
-        expectRejectedForThreeVertices([&adjList](int u, int v) { addEdge(adjList, u, v); }, c,
-                                       "addEdge: ");
-        EXPECT_EQ(adjList, before);
+        expectOutOfRange([&adjList, &c] { addEdge(adjList, c.u, c.v); },
+                         std::string("addEdge: ") + c.message);
+        EXPECT_EQ(adjList, AdjList({{1}, {0}, {}}));
     }
 }
 
@@ -133,15 +136,16 @@ TEST(LirvaneAddEdge, RejectsEveryIndexOfEmptyLists)
 // with the message and SIGABRT. Escaping a noexcept function takes the same road as escaping main.
 TEST(LirvaneAddEdgeDeathTest, UncaughtRejectionAborts)
 {
-    const std::vector<BadEdge> bad = {{4, 0, 4}, {3, -2, -2}};
+    const std::vector<BadEdge> bad = {
+        {4, 0, "addEdge: vertex 4 is out of range; valid vertices are 0 to 3"},
+        {3, -2, "addEdge: vertex -2 is out of range; valid vertices are 0 to 3"}};
     for (const BadEdge& edge : bad) {
         EXPECT_EXIT(
             [&edge]() noexcept {
                 AdjList adjList(4);
                 addEdge(adjList, edge.u, edge.v);
             }(),
-            testing::KilledBySignal(SIGABRT),
-            terminatedBy(outOfRangeMessage("addEdge: ", edge.bad, 3)));
+            testing::KilledBySignal(SIGABRT), terminatedBy(edge.message));
     }
 }
 
@@ -152,11 +156,11 @@ TEST(LirvaneMain, PrintsTheHeadingAndTheListsAndSucceeds)
     const Redirect redirectOut(std::cout, out);
     const Redirect redirectErr(std::cerr, err);
     const int status = lirvaneMain();
-    expectMainPrinted(status, out.str(), EXPECTED_OUTPUT);
+    expectMainPrinted(status, out.str(), "Lirvane");
     // The heading goes out on its own, before any list.
-    const std::string expected = readFile(EXPECTED_OUTPUT);
+    const std::string printed = out.str();
     ASSERT_FALSE(out.flushes().empty());
-    EXPECT_EQ(out.flushes().front(), expected.substr(0, expected.find('\n') + 1));
+    EXPECT_EQ(out.flushes().front(), printed.substr(0, printed.find('\n') + 1));
     EXPECT_EQ(err.str(), "");
 }
 

@@ -1,5 +1,5 @@
 // Mordix's free functions on matrices of their own, its stop on a bad index, and the program's
-// main, for whatever size the program gives its matrix.
+// main: for whatever size the program gives its matrix, and written out for the 4 x 4 as shipped.
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -40,23 +40,18 @@ std::string displayed(const Matrix& matrix)
     return capture.text();
 }
 
-bool isSymmetric(const Matrix& matrix)
-{
-    for (int r = 0; r < vertexCount; ++r) {
-        for (int c = 0; c < vertexCount; ++c) {
-            if (matrix.cells[r][c] != matrix.cells[c][r]) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 // The cases follow the program's own vertexCount: they use its last vertex and the vertices 0, 1
 // and 2, which coincide where the matrix has fewer than three.
 constexpr int last = vertexCount - 1;
-constexpr int one = 1 % vertexCount;
-constexpr int two = 2 % vertexCount;
+constexpr int one = vertexCount > 1 ? 1 : 0;
+constexpr int two = vertexCount > 2 ? 2 : one;
+
+// The cases written out in full hold for the 4 x 4 matrix as shipped only; on another size they are
+// skipped, and their names end in AsShipped so that a plain test listing shows it.
+#define SKIP_UNLESS_AS_SHIPPED()                                                                   \
+    if (vertexCount != 4) {                                                                        \
+        GTEST_SKIP() << "written for the 4 x 4 matrix as shipped; vertexCount is " << vertexCount; \
+    }
 
 // What displayMatrix writes for a matrix whose only 1 cells are those of `joined`: a row of "0 " or
 // "1 " cells per vertex, each row ended by a line feed.
@@ -79,10 +74,12 @@ std::string rowsWithOnes(const Edges& joined)
 // Four edges of a graph of the tests' own.
 const Edges fourEdges = {{last, 0}, {0, one}, {one, two}, {one, last}};
 
+// A case whose expected text is written out holds for the 4 x 4 matrix as shipped only.
 struct DisplayCase {
     const char* name;
     Edges edges;
     std::string expected;
+    bool writtenForFourByFour = false;
 };
 
 // Names each case in test listings instead of a byte dump.
@@ -96,9 +93,10 @@ class MordixDisplay : public testing::TestWithParam<DisplayCase> {};
 TEST_P(MordixDisplay, Writes)
 {
     const DisplayCase& c = GetParam();
-    const Matrix matrix = build(c.edges);
-    EXPECT_EQ(displayed(matrix), c.expected);
-    EXPECT_TRUE(isSymmetric(matrix));
+    if (c.writtenForFourByFour) {
+        SKIP_UNLESS_AS_SHIPPED();
+    }
+    EXPECT_EQ(displayed(build(c.edges)), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -117,6 +115,28 @@ INSTANTIATE_TEST_SUITE_P(
             rowsWithOnes(fourEdges)}),
     caseName<DisplayCase>);
 
+INSTANTIATE_TEST_SUITE_P(
+    AsShipped, MordixDisplay,
+    testing::Values(
+        DisplayCase{"NoEdges", {}, "0 0 0 0 \n0 0 0 0 \n0 0 0 0 \n0 0 0 0 \n", true},
+        DisplayCase{
+            "SelfLoopSetsOneCell", {{2, 2}}, "0 0 0 0 \n0 0 0 0 \n0 0 1 0 \n0 0 0 0 \n", true},
+        DisplayCase{
+            "OneEdgeSetsBothCells", {{0, 1}}, "0 1 0 0 \n1 0 0 0 \n0 0 0 0 \n0 0 0 0 \n", true},
+        DisplayCase{"RepeatedEdgeEitherWay",
+                    {{1, 3}, {3, 1}, {1, 3}},
+                    "0 0 0 0 \n0 0 0 1 \n0 0 0 0 \n0 1 0 0 \n",
+                    true},
+        DisplayCase{"FourEdges",
+                    {{3, 0}, {0, 1}, {1, 2}, {1, 3}},
+                    "0 1 0 1 \n1 0 1 1 \n0 1 0 0 \n1 1 0 0 \n",
+                    true},
+        DisplayCase{"FourEdgesShuffledRepeated",
+                    {{3, 1}, {1, 3}, {2, 1}, {1, 0}, {0, 1}, {0, 3}, {3, 0}},
+                    "0 1 0 1 \n1 0 1 1 \n0 1 0 0 \n1 1 0 0 \n",
+                    true}),
+    caseName<DisplayCase>);
+
 TEST(MordixAddEdge, InsertionOrderDoesNotMatter)
 {
     Edges edges = fourEdges;
@@ -127,7 +147,9 @@ TEST(MordixAddEdge, InsertionOrderDoesNotMatter)
     } while (std::next_permutation(edges.begin(), edges.end()));
 }
 
-TEST(MordixDisplay, IsRepeatableAndChangesNothing)
+// Two calls in a row write the same text: catches a display that keeps state from one call to the
+// next, such as a static counter.
+TEST(MordixDisplay, WritesTheSameTextEachCall)
 {
     const Edges edges = {{0, last}, {one, one}};
     const Matrix matrix = build(edges);
@@ -136,6 +158,17 @@ TEST(MordixDisplay, IsRepeatableAndChangesNothing)
     displayMatrix(matrix.cells);
     const std::string twice = capture.text();
     EXPECT_EQ(twice, rowsWithOnes(edges) + rowsWithOnes(edges));
+}
+
+TEST(MordixDisplay, WritesTheSameTextEachCallAsShipped)
+{
+    SKIP_UNLESS_AS_SHIPPED();
+    const Matrix matrix = build({{0, 3}, {1, 1}});
+    StdoutCapture capture;
+    displayMatrix(matrix.cells);
+    displayMatrix(matrix.cells);
+    const std::string once = "0 0 0 1 \n0 1 0 0 \n0 0 0 0 \n1 0 0 0 \n";
+    EXPECT_EQ(capture.text(), once + once);
 }
 
 // The matrix sits between two guard rows, so a write just outside it changes a guard cell.
@@ -181,7 +214,27 @@ TEST(MordixAddEdgeDeathTest, StopsBeforeTouchingAnyCell)
                 std::atexit(reportCells);
                 addEdge(guarded + 1, u, v);
             },
-            testing::ExitedWithCode(1), "^" + literally(message + "cells untouched\n") + "$");
+            testing::ExitedWithCode(1), testing::Eq(message + "cells untouched\n"));
+    }
+}
+
+TEST(MordixAddEdgeDeathTest, StopsBeforeTouchingAnyCellAsShipped)
+{
+    SKIP_UNLESS_AS_SHIPPED();
+    const std::vector<std::pair<Edges::value_type, std::string>> cases = {
+        {{4, 0}, "Mordix: addEdge(4, 0): vertex index out of range; valid 0 to 3\n"},
+        {{2, -1}, "Mordix: addEdge(2, -1): vertex index out of range; valid 0 to 3\n"},
+        {{INT_MIN, 4},
+         "Mordix: addEdge(-2147483648, 4): vertex index out of range; valid 0 to 3\n"}};
+    for (const auto& [edge, message] : cases) {
+        SCOPED_TRACE(message);
+        fillGuarded();
+        EXPECT_EXIT(
+            {
+                std::atexit(reportCells);
+                addEdge(guarded + 1, edge.first, edge.second);
+            },
+            testing::ExitedWithCode(1), testing::Eq(message + "cells untouched\n"));
     }
 }
 
@@ -195,7 +248,7 @@ TEST(MordixMain, PrintsTheHeadingAndTheMatrixAndSucceeds)
         status = mordixMain();
         printed = capture.text();
     }
-    expectMainPrinted(status, printed, EXPECTED_OUTPUT);
+    expectMainPrinted(status, printed, "Mordix");
 }
 
 } // namespace

@@ -2,16 +2,18 @@
 # Runs a built program as a process and checks what a user of it sees.
 #
 #   program_test.sh output         PROGRAM EXPECTED  exact bytes, exit status 0, empty stderr
+#   program_test.sh readme         PROGRAM           the README shows what PROGRAM prints
 #   program_test.sh write-errors   PROGRAM           a failed write is reported, exit status 1
-#   program_test.sh writes         PROGRAM per-line EXPECTED
-#                                  standard output is written once per line of EXPECTED
-#   program_test.sh writes         PROGRAM once EXPECTED
-#                                  standard output is written once, however long EXPECTED is
+#   program_test.sh writes         PROGRAM per-line  standard output is written once per line
+#   program_test.sh writes         PROGRAM buffered  stdio's buffer gathers the lines: one write for
+#                                                    an output that fits the smallest buffer, and
+#                                                    fewer writes than lines for a longer one
 #   program_test.sh no-cxx-runtime PROGRAM           the binary loads a C library and no C++ runtime
 #
-# Exit status 77 means the check cannot run here (CTest reports it as skipped). GRAPHS_REFRESH_HINT
-# is shown when PROGRAM ran, succeeded and printed something else than EXPECTED; GRAPHS_SANITIZED
-# set to 1 says that PROGRAM was built with the sanitizers.
+# Exit status 77 means the check cannot run here (CTest reports it as skipped). GRAPHS_CMAKE and
+# GRAPHS_REFRESH_SCRIPT name the refresh script, which checks the README and says what to do about
+# an output other than the expected one; GRAPHS_SANITIZED set to 1 says that PROGRAM was built with
+# the sanitizers.
 set -u
 mode=$1
 program=$2
@@ -43,29 +45,55 @@ expect_write_error() {
         fail "$1: expected '$(cat "$tmp/expected-err")' on stderr, got: $(cat "$3")"
 }
 
+# $1 describes how standard output was set up, $2 is the exit status and $3 the stderr file of a
+# program that prints nothing, so that no write can fail.
+expect_no_write_error() {
+    [ "$2" -eq 0 ] || fail "$1: exit status $2, expected 0: it prints nothing, so no write failed"
+    [ ! -s "$3" ] || fail "$1: it prints nothing, yet it wrote on stderr: $(cat "$3")"
+}
+
 case $mode in
 output)
+    expected=$3
     "$program" >"$tmp/out" 2>"$tmp/err" </dev/null
     rc=$?
     [ "$rc" -eq 0 ] || fail "$(ending "$rc"), expected exit status 0"
     [ ! -s "$tmp/err" ] || fail "standard error is not empty: $(cat "$tmp/err")"
-    # As git diff shows a change: - the expected line, + the line printed now.
-    if ! cmp -s "$3" "$tmp/out"; then
-        fail "standard output differs from $3:"
-        diff -u "$3" "$tmp/out" |
-            sed -e "1s|^--- .*|--- $3 (expected)|" -e "2s|^+++ .*|+++ what $name prints now|" >&2
-        [ "$rc" -ne 0 ] || echo "${GRAPHS_REFRESH_HINT:-}" >&2
+    if ! cmp -s "$expected" "$tmp/out"; then
+        if [ "$rc" -ne 0 ]; then
+            fail "standard output differs from $expected"
+        else
+            # As git diff shows a change: - the expected line, + the line printed now.
+            fail "standard output differs from $expected:"
+            diff -u "$expected" "$tmp/out" | sed -e "1s|^--- .*|--- $expected (expected)|" \
+                -e "2s|^+++ .*|+++ what $name prints now|" >&2
+            "$GRAPHS_CMAKE" -DMODE=hint -P "$GRAPHS_REFRESH_SCRIPT" >&2 2>&1
+        fi
     fi
     ;;
+readme)
+    "$GRAPHS_CMAKE" -DMODE=check -DCHECK="$name" -P "$GRAPHS_REFRESH_SCRIPT" >"$tmp/check" 2>&1
+    rc=$?
+    cat "$tmp/check"
+    [ "$rc" -eq 0 ] || fail "the README check itself failed with status $rc"
+    ! grep -q '^FAIL: ' "$tmp/check" || status=1
+    ;;
 write-errors)
+    "$program" >"$tmp/out" 2>/dev/null
+    if [ -s "$tmp/out" ]; then
+        check=expect_write_error
+    else
+        echo "note: $name prints nothing, so no write can fail: expecting exit status 0"
+        check=expect_no_write_error
+    fi
     checked=0
     if [ -c /dev/full ]; then
         "$program" >/dev/full 2>"$tmp/err"
-        expect_write_error "stdout on /dev/full" $? "$tmp/err" "No space left on device"
+        $check "stdout on /dev/full" $? "$tmp/err" "No space left on device"
         checked=1
     fi
     "$program" >&- 2>"$tmp/err"
-    expect_write_error "stdout closed" $? "$tmp/err" "Bad file descriptor"
+    $check "stdout closed" $? "$tmp/err" "Bad file descriptor"
     [ "$checked" -eq 1 ] || echo "note: no /dev/full here; checked a closed stdout only"
     ;;
 writes)
@@ -73,14 +101,30 @@ writes)
     command -v strace >/dev/null 2>&1 && strace -o /dev/null true 2>/dev/null || exit 77
     # LeakSanitizer cannot run under a tracer; the other tests check for leaks.
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-        strace -e trace=write -o "$tmp/trace" "$program" >"$tmp/out" || fail "program failed"
+        strace -e trace=write,writev -o "$tmp/trace" "$program" >"$tmp/out" ||
+        fail "program failed"
+    count=$(grep -cE '^writev?\(1,' "$tmp/trace")
+    lines=$(awk 'END { print NR }' "$tmp/out")
+    bytes=$(wc -c <"$tmp/out" | tr -d ' ')
     case $3 in
-    per-line) expected=$(awk 'END { print NR }' "$4") ;;
-    *) expected=1 ;;
+    per-line)
+        [ "$count" -eq "$lines" ] ||
+            fail "standard output written $count times for $lines lines, expected once per line"
+        ;;
+    buffered)
+        # 1024 bytes is the smallest stdio buffer for standard output in common C libraries
+        # (musl's; glibc's and macOS's are larger), so such an output leaves in one write.
+        if [ "$bytes" -le 1024 ]; then
+            expected=$((bytes > 0 ? 1 : 0))
+            [ "$count" -eq "$expected" ] ||
+                fail "standard output written $count times for $bytes bytes, expected $expected"
+        fi
+        [ "$lines" -le 1 ] || [ "$count" -lt "$lines" ] ||
+            fail "standard output written $count times for $lines lines, expected fewer:" \
+                "stdio's buffer gathers the lines"
+        ;;
     esac
-    count=$(grep -c '^write(1,' "$tmp/trace")
-    [ "$count" -eq "$expected" ] ||
-        fail "standard output written $count times, expected $expected ($3, after $4)"
+    echo "standard output: $lines lines, $bytes bytes, $count writes"
     ;;
 no-cxx-runtime)
     if [ "${GRAPHS_SANITIZED:-0}" = 1 ]; then
@@ -112,7 +156,7 @@ no-cxx-runtime)
     fi
     ;;
 *)
-    echo "usage: $0 output|write-errors|writes|no-cxx-runtime PROGRAM [ARG...]" >&2
+    echo "usage: $0 output|readme|write-errors|writes|no-cxx-runtime PROGRAM [ARG...]" >&2
     exit 2
     ;;
 esac

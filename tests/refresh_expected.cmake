@@ -4,31 +4,25 @@
 #   <!-- drawing of Tandrel -->      a drawing of the graph that Tandrel prints
 #   <!-- drawing of Lirvane and Mordix -->  a drawing of the one graph those two print
 #
-#   cmake -DMODE=refresh -DPROGRAMS=A,B -DA_PATH=... -DB_PATH=... -DEXPECTED_DIR=... -DREADME=...
-#         -P this file
-#     Runs every program first. Only when all succeed, and Lirvane and Mordix print one graph, are
-#     EXPECTED_DIR/<Program>.txt and the README's blocks rewritten, and only where they differ, so a
-#     refresh with nothing edited changes no byte and no file time. Each file is written beside
-#     itself and renamed over the old one, so an interrupted refresh leaves it old or new, whole.
-#   cmake -DMODE=check -DCHECK=P (and the same definitions) -P this file
-#     Runs P alone and fails, showing a unified diff (- the README, + what P prints now), where a
-#     block that P's output makes differs from the README. Changes nothing.
+# The build writes the settings (PROGRAMS, <Program>_PATH, EXPECTED_DIR, README, BUILD_FOLDER,
+# WORK_DIR) into a script that includes this file, and runs it as
+# cmake -DMODE=<mode> -P <that script>, where <mode> is one of:
+#   refresh  Runs every program first. Only when all succeed, and Lirvane and Mordix print one
+#            graph, are EXPECTED_DIR/<Program>.txt and the README's blocks rewritten, and only where
+#            they differ, so a refresh with nothing edited changes no byte and no file time. Each
+#            file is written beside itself and renamed over the old one, so an interrupted refresh
+#            leaves it old or new, whole. A refusal stops with the reason and writes nothing.
+#   check    With -DCHECK=P: prints a line starting with "FAIL: " and a unified diff (- the README,
+#            + what P prints now) for every block made from P's output that the README does not
+#            show, then what to do. Changes nothing and exits 0; the test fails on the FAIL lines.
+#   hint     Prints what to do when a test finds an output other than the expected one: the
+#            refresh command when a refresh would go through, the reason when it would refuse,
+#            nothing when a program failed (its own tests say how it ended).
 cmake_minimum_required(VERSION 3.20...3.31)
 
-string(REPLACE "," ";" programs "${PROGRAMS}")
-if(MODE STREQUAL "check")
-  set(programs "${CHECK}")
-elseif(NOT MODE STREQUAL "refresh")
-  message(FATAL_ERROR "MODE must be refresh or check, not '${MODE}'")
+if(NOT MODE MATCHES "^(refresh|check|hint)$")
+  message(FATAL_ERROR "MODE must be refresh, check or hint, not '${MODE}'")
 endif()
-
-# Stops with `text`, after which nothing has been written.
-function(stop text)
-  if(MODE STREQUAL "refresh")
-    message(FATAL_ERROR "${text}; nothing was refreshed")
-  endif()
-  message(FATAL_ERROR "${text}")
-endfunction()
 
 # ---- Reading what the programs print -----------------------------------------------------------
 
@@ -44,10 +38,12 @@ function(split_lines lines_var text)
 endfunction()
 
 # The graph of a program's output as `<prefix>_vertices` (the vertex count) and `<prefix>_edges`,
-# a list of u,v,label with u <= v, in the order the edges are drawn. Tandrel's lists keep repeats
-# and weights, so every edge is drawn; Lirvane's lists and Mordix's matrix are read as the simple
-# graph that both must show, each edge once, ordered by its endpoints.
+# a list of u,v,label with u <= v, in the order the edges are drawn; `<prefix>_error` says why the
+# output cannot be read, if it cannot. Tandrel's lists keep repeats and weights, so every edge is
+# drawn; Lirvane's lists and Mordix's matrix are read as the simple graph that both must show,
+# each edge once, ordered by its endpoints.
 function(read_graph prefix program output)
+  set(${prefix}_error "" PARENT_SCOPE)
   set(unreadable "${program}'s output cannot be read as a graph, so the README cannot draw it")
   split_lines(lines "${output}")
   if(NOT program STREQUAL "Tandrel")
@@ -58,7 +54,8 @@ function(read_graph prefix program output)
   foreach(line IN LISTS lines)
     if(program STREQUAL "Mordix")
       if(NOT line MATCHES "^([01] )*$")
-        stop("${unreadable}: '${line}'")
+        set(${prefix}_error "${unreadable}: '${line}'" PARENT_SCOPE)
+        return()
       endif()
       string(REGEX MATCHALL "[01]" cells "${line}")
       set(column 0)
@@ -70,7 +67,8 @@ function(read_graph prefix program output)
       endforeach()
     elseif(program STREQUAL "Tandrel")
       if(NOT line MATCHES "^[^ ]+ ${vertex}: ((\\(-?[0-9]+, -?[0-9]+\\) )*)$")
-        stop("${unreadable}: '${line}'")
+        set(${prefix}_error "${unreadable}: '${line}'" PARENT_SCOPE)
+        return()
       endif()
       string(REGEX MATCHALL "-?[0-9]+, -?[0-9]+" pairs "${CMAKE_MATCH_1}")
       # A self-loop is stored twice in its own list: every second copy is a new edge.
@@ -91,7 +89,8 @@ function(read_graph prefix program output)
       endforeach()
     else()
       if(NOT line MATCHES "^${vertex}: (([0-9]+ )*)$")
-        stop("${unreadable}: '${line}'")
+        set(${prefix}_error "${unreadable}: '${line}'" PARENT_SCOPE)
+        return()
       endif()
       string(REGEX MATCHALL "[0-9]+" neighbours "${CMAKE_MATCH_1}")
       set(later)
@@ -151,11 +150,13 @@ endfunction()
 
 # Splits `text` around the body of the code block right after the line `marker`: the part up to
 # and with the opening fence line, the body, and the part from the closing fence line on.
+# `<prefix>_error` says why, where there is no such block.
 function(find_block prefix text marker)
-  set(no_block "${README} has no code block right after the line '${marker}'")
+  set(${prefix}_error "${readme_name} has no code block right after the line '${marker}'"
+    PARENT_SCOPE)
   string(FIND "${text}" "\n${marker}\n" at)
   if(at EQUAL -1)
-    stop("${no_block}")
+    return()
   endif()
   string(LENGTH "\n${marker}\n" marker_length)
   math(EXPR fence_start "${at} + ${marker_length}")
@@ -163,7 +164,7 @@ function(find_block prefix text marker)
   string(FIND "${after_marker}" "```" fence)
   string(FIND "${after_marker}" "\n" fence_end)
   if(NOT fence EQUAL 0 OR fence_end EQUAL -1)
-    stop("${no_block}")
+    return()
   endif()
   math(EXPR body_start "${fence_end} + 1")
   string(SUBSTRING "${after_marker}" ${body_start} -1 body_and_rest)
@@ -171,7 +172,9 @@ function(find_block prefix text marker)
   if(NOT closing EQUAL 0)
     string(FIND "${body_and_rest}" "\n```" closing)
     if(closing EQUAL -1)
-      stop("the code block after '${marker}' in ${README} is not closed")
+      set(${prefix}_error "the code block after '${marker}' in ${readme_name} is not closed"
+        PARENT_SCOPE)
+      return()
     endif()
     math(EXPR closing "${closing} + 1")
   endif()
@@ -179,6 +182,7 @@ function(find_block prefix text marker)
   string(SUBSTRING "${text}" 0 ${before_length} before)
   string(SUBSTRING "${body_and_rest}" 0 ${closing} body)
   string(SUBSTRING "${body_and_rest}" ${closing} -1 rest)
+  set(${prefix}_error "" PARENT_SCOPE)
   set(${prefix}_before "${before}" PARENT_SCOPE)
   set(${prefix}_body "${body}" PARENT_SCOPE)
   set(${prefix}_rest "${rest}" PARENT_SCOPE)
@@ -186,90 +190,158 @@ endfunction()
 
 # ---- Running the programs and making the blocks ------------------------------------------------
 
-# The markers whose blocks this run makes; the content of each is in block_<marker as C name>.
-set(blocks)
+# After this loop:
+#   failed            the programs that did not succeed; for each, ending_<P> and errors_<P>
+#   refusal           why a refresh would refuse although every program succeeded, if it would
+#   blocks_<P>        the markers of the blocks made from P's output; each block's content is in
+#                     block_<marker as C name>
+string(REPLACE "," ";" programs "${PROGRAMS}")
+set(failed)
+set(refusal "")
 foreach(program IN LISTS programs)
   execute_process(COMMAND "${${program}_PATH}"
-    OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE result)
+    OUTPUT_VARIABLE output ERROR_VARIABLE errors_${program} RESULT_VARIABLE result)
   if(NOT result STREQUAL "0")
     if(result MATCHES "^[0-9]+$")
-      set(ending "exited with status ${result}")
+      set(ending_${program} "exited with status ${result}")
     else()
-      set(ending "ended abnormally (${result})")
+      # Killed by a signal: no exit status, and CMake names what ended it instead.
+      set(ending_${program} "ended abnormally (${result})")
     endif()
-    message("${errors}")
-    stop("${program} ${ending}, so what it prints cannot be shown")
-  endif()
-  if(NOT output STREQUAL "" AND NOT output MATCHES "\n$")
-    stop("${program}'s output does not end with a line feed, so the README cannot show it in a "
-         "code block")
-  endif()
-  if(output MATCHES "(^|\n)```")
-    stop("${program}'s output has a line that starts with a code fence, so the README cannot "
-         "show it in a code block")
+    list(APPEND failed ${program})
+    continue()
   endif()
   set(output_of_${program} "${output}")
+  if(NOT output STREQUAL "" AND NOT output MATCHES "\n$")
+    set(problem "${program}'s output does not end with a line feed, so the README cannot show it \
+in a code block")
+  elseif(output MATCHES "(^|\n)```")
+    set(problem "${program}'s output has a line that starts with a code fence, so the README \
+cannot show it in a code block")
+  else()
+    set(problem "")
+  endif()
+
   set(marker "<!-- output of ${program} -->")
   string(MAKE_C_IDENTIFIER "${marker}" key)
-  list(APPEND blocks "${marker}")
+  set(blocks_${program} "${marker}")
   set(block_${key} "${output}")
 
   read_graph(graph ${program} "${output}")
+  if(problem STREQUAL "")
+    set(problem "${graph_error}")
+  endif()
+  if(NOT problem STREQUAL "")
+    if(refusal STREQUAL "")
+      set(refusal "${problem}")
+    endif()
+    continue()
+  endif()
   draw_graph(drawing ${graph_vertices} "${graph_edges}")
   if(program STREQUAL "Tandrel")
     set(marker "<!-- drawing of Tandrel -->")
   else()
     set(marker "<!-- drawing of Lirvane and Mordix -->")
   endif()
+  list(APPEND blocks_${program} "${marker}")
   string(MAKE_C_IDENTIFIER "${marker}" key)
-  if(DEFINED block_${key})
-    if(NOT block_${key} STREQUAL drawing)
-      stop("Lirvane and Mordix print different graphs, so the README cannot draw their one "
-           "graph: change the vertex count and the edges the same way in both")
-    endif()
-  else()
-    list(APPEND blocks "${marker}")
+  if(NOT DEFINED block_${key})
     set(block_${key} "${drawing}")
+  elseif(NOT block_${key} STREQUAL drawing AND refusal STREQUAL "")
+    set(refusal "Lirvane and Mordix show one graph, but now print different ones, so the README \
+cannot draw it: change the vertex count and the edges the same way in both")
   endif()
+  # This program's own drawing, for the check of its blocks.
+  set(drawing_of_${program} "${drawing}")
 endforeach()
 
 file(READ "${README}" readme)
+get_filename_component(readme_name "${README}" NAME)
 
-if(MODE STREQUAL "check")
-  set(work "${CMAKE_CURRENT_BINARY_DIR}/readme-check-${CHECK}")
-  file(REMOVE_RECURSE "${work}")
-  file(MAKE_DIRECTORY "${work}")
-  set(failures 0)
-  foreach(marker IN LISTS blocks)
+# Every block is found before any file is written; the first missing one is a refusal.
+set(new_readme "${readme}")
+foreach(program IN LISTS programs)
+  foreach(marker IN LISTS blocks_${program})
     string(MAKE_C_IDENTIFIER "${marker}" key)
-    find_block(shown "${readme}" "${marker}")
-    if(NOT shown_body STREQUAL block_${key})
-      math(EXPR failures "${failures} + 1")
-      file(WRITE "${work}/shown" "${shown_body}")
-      file(WRITE "${work}/now" "${block_${key}}")
-      execute_process(COMMAND diff -u "${work}/shown" "${work}/now" OUTPUT_VARIABLE diff)
-      string(REGEX REPLACE "^---[^\n]*\n\\+\\+\\+[^\n]*"
-        "--- ${README}, block after ${marker}\n+++ what ${CHECK} prints now" diff "${diff}")
-      message("FAIL: ${README} shows something else than ${CHECK} prints now:\n${diff}")
+    find_block(shown "${new_readme}" "${marker}")
+    if(NOT shown_error STREQUAL "")
+      if(refusal STREQUAL "")
+        set(refusal "${shown_error}")
+      endif()
+      break()
     endif()
+    set(new_readme "${shown_before}${block_${key}}${shown_rest}")
   endforeach()
-  file(REMOVE_RECURSE "${work}")
-  if(failures GREATER 0)
-    message("$ENV{GRAPHS_REFRESH_HINT}")
-    message(FATAL_ERROR "${README} does not show what ${CHECK} prints now")
+endforeach()
+
+# What a test that found an output other than the expected one says to do, as `hint`.
+set(hint "")
+if(NOT failed AND refusal STREQUAL "")
+  set(hint "if you changed the program's graph on purpose, make what it prints now the expected \
+output: cmake --build ${BUILD_FOLDER} --parallel --target refresh-expected")
+elseif(NOT failed)
+  set(hint "${refusal}")
+endif()
+
+if(MODE STREQUAL "hint")
+  if(NOT hint STREQUAL "")
+    message("${hint}")
   endif()
-  string(JOIN ", " checked ${blocks})
-  message(STATUS "${README} shows what ${CHECK} prints: ${checked}")
   return()
 endif()
 
-# Every block is found before any file is written.
-set(new_readme "${readme}")
-foreach(marker IN LISTS blocks)
-  string(MAKE_C_IDENTIFIER "${marker}" key)
-  find_block(shown "${new_readme}" "${marker}")
-  set(new_readme "${shown_before}${block_${key}}${shown_rest}")
-endforeach()
+if(MODE STREQUAL "check")
+  if(CHECK IN_LIST failed)
+    # Its other tests show what it wrote on standard error.
+    message("FAIL: ${CHECK} ${ending_${CHECK}}, so the README cannot show what it prints")
+    return()
+  endif()
+  set(work "${WORK_DIR}/readme-check-${CHECK}")
+  file(REMOVE_RECURSE "${work}")
+  file(MAKE_DIRECTORY "${work}")
+  set(failures 0)
+  foreach(marker IN LISTS blocks_${CHECK})
+    string(MAKE_C_IDENTIFIER "${marker}" key)
+    set(now "${block_${key}}")
+    if(marker MATCHES "drawing")
+      set(now "${drawing_of_${CHECK}}")
+    endif()
+    find_block(shown "${readme}" "${marker}")
+    if(NOT shown_error STREQUAL "")
+      math(EXPR failures "${failures} + 1")
+      message("FAIL: ${shown_error}")
+    elseif(NOT shown_body STREQUAL now)
+      math(EXPR failures "${failures} + 1")
+      file(WRITE "${work}/shown" "${shown_body}")
+      file(WRITE "${work}/now" "${now}")
+      execute_process(COMMAND diff -u "${work}/shown" "${work}/now" OUTPUT_VARIABLE diff)
+      string(REGEX REPLACE "^---[^\n]*\n\\+\\+\\+[^\n]*"
+        "--- ${readme_name}, block after ${marker}\n+++ what ${CHECK} prints now" diff "${diff}")
+      message("FAIL: ${readme_name} shows something else than ${CHECK} prints now:\n${diff}")
+    endif()
+  endforeach()
+  file(REMOVE_RECURSE "${work}")
+  if(failures GREATER 0 AND NOT hint STREQUAL "")
+    message("${hint}")
+  elseif(failures EQUAL 0)
+    string(JOIN ", " checked ${blocks_${CHECK}})
+    message("${readme_name} shows what ${CHECK} prints: ${checked}")
+  endif()
+  return()
+endif()
+
+# A refusal: the whole reason first, on a line of its own, as it stands; CMake would reflow an
+# error's text.
+if(failed)
+  list(GET failed 0 program)
+  message("${program} ${ending_${program}}, so what it prints cannot be shown. It wrote on \
+standard error:\n${errors_${program}}")
+  message(FATAL_ERROR "nothing was refreshed")
+endif()
+if(NOT refusal STREQUAL "")
+  message("${refusal}")
+  message(FATAL_ERROR "nothing was refreshed")
+endif()
 
 # Writes content to path unless it is already there, and says which it was.
 function(refresh path content)

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -88,12 +89,20 @@ INSTANTIATE_TEST_SUITE_P(
                   "Vértice 10: (11, 1000) \nVértice 11: (10, 1000) \n"}),
     caseName<PrintCase>);
 
-TEST(TandrelPrint, IsRepeatableAndChangesNothing)
+// Two calls in a row print the same text: catches a print that keeps state from one call to the
+// next, such as a static counter or a stream setting left changed.
+TEST(TandrelPrint, PrintsTheSameTextEachCall)
 {
     const Graph graph = build(3, {{0, 1, 2}, {2, 2, -1}});
-    const std::string first = printed(graph);
-    EXPECT_EQ(first, "Vértice 0: (1, 2) \nVértice 1: (0, 2) \nVértice 2: (2, -1) (2, -1) \n");
-    EXPECT_EQ(printed(graph), first);
+    std::stringbuf buffer;
+    {
+        const Redirect redirect(std::cout, buffer);
+        graph.printGraph();
+        graph.printGraph();
+    }
+    const std::string once =
+        "Vértice 0: (1, 2) \nVértice 1: (0, 2) \nVértice 2: (2, -1) (2, -1) \n";
+    EXPECT_EQ(buffer.str(), once + once);
 }
 
 TEST(TandrelPrint, FlushesAfterEveryLine)
@@ -113,12 +122,11 @@ TEST(TandrelPrint, FlushesAfterEveryLine)
 TEST(TandrelAddEdge, RejectsOutOfRangeAndChangesNothing)
 {
     Graph graph = build(3, {{0, 1, 9}});
-    const std::string before = printed(graph);
     for (const BadEdge& c : badEdgesForThreeVertices) {
         SCOPED_TRACE("addEdge(" + std::to_string(c.u) + ", " + std::to_string(c.v) + ")");
-        expectRejectedForThreeVertices([&graph](int u, int v) { graph.addEdge(u, v, 1); }, c,
-                                       "Graph::addEdge: ");
-        EXPECT_EQ(printed(graph), before);
+        expectOutOfRange([&graph, &c] { graph.addEdge(c.u, c.v, 1); },
+                         std::string("Graph::addEdge: ") + c.message);
+        EXPECT_EQ(printed(graph), "Vértice 0: (1, 9) \nVértice 1: (0, 9) \nVértice 2: \n");
     }
 }
 
@@ -134,27 +142,31 @@ TEST(TandrelAddEdge, RejectsAnyIndexWithoutVertices)
 // with the message and SIGABRT. Escaping a noexcept function takes the same road as escaping main.
 TEST(TandrelAddEdgeDeathTest, UncaughtRejectionAborts)
 {
-    const std::vector<BadEdge> bad = {{0, 5, 5}, {-1, 4, -1}};
+    const std::vector<BadEdge> bad = {
+        {0, 5, "Graph::addEdge: vertex 5 is out of range; valid vertices are 0 to 4"},
+        {-1, 4, "Graph::addEdge: vertex -1 is out of range; valid vertices are 0 to 4"}};
     for (const BadEdge& edge : bad) {
         EXPECT_EXIT(
             [&edge]() noexcept {
                 Graph graph(5);
                 graph.addEdge(edge.u, edge.v, 2);
             }(),
-            testing::KilledBySignal(SIGABRT),
-            terminatedBy(outOfRangeMessage("Graph::addEdge: ", edge.bad, 4)));
+            testing::KilledBySignal(SIGABRT), terminatedBy(edge.message));
     }
 }
 
 TEST(TandrelGraph, RejectsANegativeVertexCount)
 {
-    for (const int count : {-1, -5, INT_MIN}) {
+    const std::vector<std::pair<int, std::string>> cases = {
+        {-1, "Graph: vertex count -1 is negative"},
+        {-5, "Graph: vertex count -5 is negative"},
+        {INT_MIN, "Graph: vertex count -2147483648 is negative"}};
+    for (const auto& [count, message] : cases) {
         try {
             const Graph graph(count);
             ADD_FAILURE() << "no exception for " << count;
         } catch (const std::invalid_argument& error) {
-            EXPECT_EQ(error.what(),
-                      "Graph: vertex count " + std::to_string(count) + " is negative");
+            EXPECT_EQ(error.what(), message);
         }
     }
 }
@@ -166,7 +178,7 @@ TEST(TandrelMain, PrintsTheGraphAndSucceeds)
     const Redirect redirectOut(std::cout, out);
     const Redirect redirectErr(std::cerr, err);
     const int status = tandrelMain();
-    expectMainPrinted(status, out.str(), EXPECTED_OUTPUT);
+    expectMainPrinted(status, out.str(), "Tandrel");
     EXPECT_EQ(err.str(), "");
 }
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -16,6 +17,9 @@
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+
+// Stand-ins for the streams the programs write to. GoogleTest's own capture of stdout is internal,
+// not public API, and has no way to see flushes or to fail a write.
 
 // A string buffer that also keeps a copy of its whole content at every flush.
 class FlushRecorder : public std::stringbuf {
@@ -93,62 +97,40 @@ inline std::string readFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The lines of `text`, each with its line feed; a last line without one is marked as diff does.
-inline std::vector<std::string> linesOf(const std::string& text)
+// What the refresh script says to do about an output other than the expected one: the refresh
+// command when a refresh would keep the new output, else why it would not, or nothing when a
+// program failed. It runs the built programs, as the refresh does.
+inline std::string refreshHint()
 {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(in.eof() ? line + "\n\\ No newline at end of file\n" : line + "\n");
+    const std::string command =
+        "'" GRAPHS_CMAKE "' -DMODE=hint -P '" GRAPHS_REFRESH_SCRIPT "' 2>&1 </dev/null";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return std::string("(cannot run the refresh script: ") + std::strerror(errno) + ")\n";
     }
-    return lines;
+    std::string hint = readAll(pipe);
+    pclose(pipe);
+    return hint;
 }
 
-// Every line of both texts, as git diff shows a change: " " a line both have, "-" a line only
-// `before` has, "+" a line only `after` has, from a longest common run of lines.
-inline std::string lineDiff(const std::string& before, const std::string& after)
-{
-    const std::vector<std::string> a = linesOf(before);
-    const std::vector<std::string> b = linesOf(after);
-    // common[i][j]: how many lines a[i...] and b[j...] have in common, in order.
-    std::vector<std::vector<std::size_t>> common(a.size() + 1,
-                                                 std::vector<std::size_t>(b.size() + 1, 0));
-    for (std::size_t i = a.size(); i-- > 0;) {
-        for (std::size_t j = b.size(); j-- > 0;) {
-            common[i][j] = a[i] == b[j] ? common[i + 1][j + 1] + 1
-                                        : std::max(common[i + 1][j], common[i][j + 1]);
-        }
-    }
-    std::string diff;
-    std::size_t i = 0;
-    std::size_t j = 0;
-    while (i < a.size() || j < b.size()) {
-        if (i < a.size() && j < b.size() && a[i] == b[j]) {
-            diff += " " + a[i++];
-            ++j;
-        } else if (j == b.size() || (i < a.size() && common[i + 1][j] >= common[i][j + 1])) {
-            diff += "-" + a[i++];
-        } else {
-            diff += "+" + b[j++];
-        }
-    }
-    return diff;
-}
-
-// Checks what a program's main returned and printed against the expected output in the file at
-// expectedPath, byte for byte. A difference shows as git diff shows a change: - the expected
-// line, + the line printed now. Only a main that succeeded suggests making its output the
-// expected one.
+// Checks what a program's main returned and printed against tests/expected/<program>.txt, byte for
+// byte. The test of the built program, <program>.output, shows a difference line by line, so this
+// one says in one line where it starts, and what to do.
 inline void expectMainPrinted(const int status, const std::string& printed,
-                              const std::string& expectedPath)
+                              const std::string& program)
 {
     EXPECT_EQ(status, 0);
-    const std::string expected = readFile(expectedPath);
-    if (printed != expected) {
-        ADD_FAILURE() << "what main printed differs from the expected output:\n--- " << expectedPath
-                      << " (expected)\n+++ what main prints now\n"
-                      << lineDiff(expected, printed) << (status == 0 ? REFRESH_HINT : "");
+    const std::string shown = "tests/expected/" + program + ".txt";
+    const std::string expected = readFile(EXPECTED_DIR + program + ".txt");
+    if (printed == expected) {
+        return;
     }
+    const auto [printedEnd, expectedEnd] =
+        std::mismatch(printed.begin(), printed.end(), expected.begin(), expected.end());
+    const auto line = std::count(printed.begin(), printedEnd, '\n') + 1;
+    ADD_FAILURE() << "what main printed differs from " << shown << " from line " << line << " on; "
+                  << program << ".output shows how\n"
+                  << (status == 0 ? refreshHint() : "");
 }
 
 // Captures what is written to C's stdout (file descriptor 1) until text() is called. If stdout
@@ -214,28 +196,30 @@ private:
     int saved;
 };
 
-// Names a parameterized case after its `name` field in test listings.
+// Names a parameterized case after its `name` field in test listings; GoogleTest's
+// PrintToStringParamName would print the whole case.
 template <class Case> std::string caseName(const testing::TestParamInfo<Case>& param)
 {
     return param.param.name;
 }
 
-// An edge with an index outside a graph of three vertices, and the index an error must name.
+// An edge with an index outside a graph of three vertices, and what an error must say of it after
+// the name of the function.
 struct BadEdge {
     int u;
     int v;
-    int bad;
+    const char* message;
 };
 
 inline const std::vector<BadEdge> badEdgesForThreeVertices = {
-    {3, 0, 3},
-    {0, 3, 3},
-    {-1, 0, -1},
-    {0, -1, -1},
-    {INT_MAX, 1, INT_MAX},
-    {1, INT_MIN, INT_MIN},
-    {INT_MIN, 2, INT_MIN},
-    {2, 10, 10},
+    {3, 0, "vertex 3 is out of range; valid vertices are 0 to 2"},
+    {0, 3, "vertex 3 is out of range; valid vertices are 0 to 2"},
+    {-1, 0, "vertex -1 is out of range; valid vertices are 0 to 2"},
+    {0, -1, "vertex -1 is out of range; valid vertices are 0 to 2"},
+    {INT_MAX, 1, "vertex 2147483647 is out of range; valid vertices are 0 to 2"},
+    {1, INT_MIN, "vertex -2147483648 is out of range; valid vertices are 0 to 2"},
+    {INT_MIN, 2, "vertex -2147483648 is out of range; valid vertices are 0 to 2"},
+    {2, 10, "vertex 10 is out of range; valid vertices are 0 to 2"},
 };
 
 // Expects call() to throw std::out_of_range whose message is exactly `message`.
@@ -247,22 +231,6 @@ template <class Call> void expectOutOfRange(Call call, const std::string& messag
     } catch (const std::out_of_range& error) {
         EXPECT_EQ(error.what(), message);
     }
-}
-
-// What Tandrel's and Lirvane's addEdge say of vertex `bad` in a graph whose last vertex is `last`;
-// `prefix` names the function.
-inline std::string outOfRangeMessage(const std::string& prefix, const int bad, const int last)
-{
-    return prefix + "vertex " + std::to_string(bad) + " is out of range; valid vertices are 0 to " +
-           std::to_string(last);
-}
-
-// Expects addEdge(u, v) to throw std::out_of_range with exactly the message for a graph of three
-// vertices.
-template <class AddEdge>
-void expectRejectedForThreeVertices(AddEdge addEdge, const BadEdge& edge, const std::string& prefix)
-{
-    expectOutOfRange([&] { addEdge(edge.u, edge.v); }, outOfRangeMessage(prefix, edge.bad, 2));
 }
 
 // Runs a program's main with std::cout failing every write as on a full disk: main must return 1
@@ -277,7 +245,8 @@ inline void expectWriteErrorReported(int (*programMain)(), const std::string& na
     EXPECT_EQ(err.str(), name + ": write error: " + std::strerror(ENOSPC) + "\n");
 }
 
-// A regular expression that matches `text` exactly, character for character.
+// A regular expression that matches `text` exactly, character for character. Where the runtime's
+// own words come first, only a regular expression can pin the message that follows them.
 inline std::string literally(const std::string& text)
 {
     std::string pattern;
