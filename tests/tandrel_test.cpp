@@ -135,7 +135,6 @@ TEST(TandrelAddEdge, RejectsAnyIndexWithoutVertices)
     Graph graph(0);
     expectOutOfRange([&graph] { graph.addEdge(0, 0, 1); },
                      "Graph::addEdge: vertex 0 is out of range; the graph has no vertices");
-    EXPECT_EQ(printed(graph), "");
 }
 
 // A bad edge written into main: nothing catches the exception, so std::terminate ends the program

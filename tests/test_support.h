@@ -222,7 +222,8 @@ inline const std::vector<BadEdge> badEdgesForThreeVertices = {
     {2, 10, "vertex 10 is out of range; valid vertices are 0 to 2"},
 };
 
-// Expects call() to throw std::out_of_range whose message is exactly `message`.
+// Expects call() to throw std::out_of_range whose message is exactly `message`; GoogleTest's
+// EXPECT_THROW checks the type only.
 template <class Call> void expectOutOfRange(Call call, const std::string& message)
 {
     try {
