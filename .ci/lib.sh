@@ -14,9 +14,11 @@ quick_start() {
         in_section && fence == 2 * block - 1 { lines++; if (lines == want) { print; exit } }' README.md
 }
 
-# The README's line that starts with $1 (after a shell prompt, if any), without the prompt.
+# The line of README.md (or of the file $2) that starts with $1 after any indent and shell prompt,
+# without them.
 readme_line() {
-    awk -v start="$1" '{ sub(/^[%$] /, "") } index($0, start) == 1 { print; exit }' README.md
+    awk -v start="$1" '{ sub(/^ *([%$] )?/, "") } index($0, start) == 1 { print; exit }' \
+        "${2:-README.md}"
 }
 
 # $1 is what the README's run command printed: each program's output under its name, then how it
