@@ -68,6 +68,7 @@ int exitStatus(std::ostream& out)
 int main()
 {
     const int vertexCount = 4;
+    static_assert(vertexCount >= 0, "vertexCount cannot be negative: it counts the lists");
     std::vector<std::vector<int>> adjList(static_cast<std::size_t>(vertexCount));
     addEdge(adjList, 0, 1);
     addEdge(adjList, 0, 2);

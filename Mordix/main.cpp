@@ -15,7 +15,7 @@
 
 // Rows, columns and vertices alike; part of the parameter types, so no size travels at run time.
 constexpr int vertexCount = 4;
-static_assert(vertexCount >= 1, "vertexCount must be at least 1: C++ has no array of 0 cells");
+static_assert(vertexCount >= 1, "vertexCount must be at least 1: the matrix has a row per vertex");
 
 // adjMatrix is the matrix itself, passed as the address of its first row: each row is an array of
 // vertexCount cells, and the number of rows is not passed.

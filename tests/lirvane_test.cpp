@@ -1,6 +1,7 @@
 // Lirvane's free functions on lists of their own, their errors, and the program's main.
 #include <climits>
 #include <csignal>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -155,7 +156,7 @@ TEST(LirvaneMain, PrintsTheHeadingAndTheListsAndSucceeds)
     std::stringbuf err;
     const Redirect redirectOut(std::cout, out);
     const Redirect redirectErr(std::cerr, err);
-    const int status = lirvaneMain();
+    const std::optional<int> status = runMain(lirvaneMain, "Lirvane");
     expectMainPrinted(status, out.str(), "Lirvane");
     // The heading goes out on its own, before any list.
     const std::string printed = out.str();

@@ -238,14 +238,28 @@ TEST(MordixAddEdgeDeathTest, StopsBeforeTouchingAnyCellAsShipped)
     }
 }
 
+// A bad edge makes Mordix's main stop the whole program with exit status 1, which ends this test
+// binary in the middle of the test; this says why, as it ends.
+bool mainReturned = true;
+void reportStoppedMain()
+{
+    if (!mainReturned) {
+        std::fprintf(stderr, "FAIL: Mordix's main stopped the program instead of returning, as it "
+                             "does on a bad edge; Mordix.output shows how it ended\n");
+    }
+}
+
 TEST(MordixMain, PrintsTheHeadingAndTheMatrixAndSucceeds)
 {
+    mainReturned = false;
+    std::atexit(reportStoppedMain);
     // Checked once stdout is back, so that a failure reaches the console, not the captured text.
     int status = -1;
     std::string printed;
     {
         StdoutCapture capture;
         status = mordixMain();
+        mainReturned = true;
         printed = capture.text();
     }
     expectMainPrinted(status, printed, "Mordix");

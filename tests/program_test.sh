@@ -80,6 +80,12 @@ readme)
     ;;
 write-errors)
     "$program" >"$tmp/out" 2>/dev/null
+    rc=$?
+    if [ "$rc" -ne 0 ]; then
+        fail "$(ending "$rc") with a working standard output, so its write errors cannot be" \
+            "checked; $name.output shows how it ends"
+        exit 1
+    fi
     if [ -s "$tmp/out" ]; then
         check=expect_write_error
     else
@@ -101,8 +107,12 @@ writes)
     command -v strace >/dev/null 2>&1 && strace -o /dev/null true 2>/dev/null || exit 77
     # LeakSanitizer cannot run under a tracer; the other tests check for leaks.
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-        strace -e trace=write,writev -o "$tmp/trace" "$program" >"$tmp/out" ||
-        fail "program failed"
+        strace -e trace=write,writev -o "$tmp/trace" "$program" >"$tmp/out" 2>/dev/null
+    rc=$?
+    if [ "$rc" -ne 0 ]; then
+        fail "$(ending "$rc"), so its writes cannot be counted; $name.output shows how it ends"
+        exit 1
+    fi
     count=$(grep -cE '^writev?\(1,' "$tmp/trace")
     lines=$(awk 'END { print NR }' "$tmp/out")
     bytes=$(wc -c <"$tmp/out" | tr -d ' ')

@@ -1,6 +1,7 @@
 // Tandrel's Graph on small graphs of its own, its errors, and the program's main.
 #include <climits>
 #include <csignal>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -176,7 +177,7 @@ TEST(TandrelMain, PrintsTheGraphAndSucceeds)
     std::stringbuf err;
     const Redirect redirectOut(std::cout, out);
     const Redirect redirectErr(std::cerr, err);
-    const int status = tandrelMain();
+    const std::optional<int> status = runMain(tandrelMain, "Tandrel");
     expectMainPrinted(status, out.str(), "Tandrel");
     EXPECT_EQ(err.str(), "");
 }

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -113,13 +114,29 @@ inline std::string refreshHint()
     return hint;
 }
 
+// Runs a program's main in the test. A main that throws, as on a bad edge, fails the test with the
+// exception's message, and there is no status; the built program ends there by std::terminate.
+inline std::optional<int> runMain(int (*programMain)(), const std::string& program)
+{
+    try {
+        return programMain();
+    } catch (const std::exception& error) {
+        ADD_FAILURE() << program << "'s main threw instead of returning: " << error.what()
+                      << "\n(the built program ends there; " << program << ".output shows how)";
+        return std::nullopt;
+    }
+}
+
 // Checks what a program's main returned and printed against tests/expected/<program>.txt, byte for
 // byte. The test of the built program, <program>.output, shows a difference line by line, so this
-// one says in one line where it starts, and what to do.
-inline void expectMainPrinted(const int status, const std::string& printed,
+// one points at the first line that differs, and says what to do.
+inline void expectMainPrinted(const std::optional<int> status, const std::string& printed,
                               const std::string& program)
 {
-    EXPECT_EQ(status, 0);
+    if (!status) {
+        return;
+    }
+    EXPECT_EQ(*status, 0);
     const std::string shown = "tests/expected/" + program + ".txt";
     const std::string expected = readFile(EXPECTED_DIR + program + ".txt");
     if (printed == expected) {
@@ -128,9 +145,10 @@ inline void expectMainPrinted(const int status, const std::string& printed,
     const auto [printedEnd, expectedEnd] =
         std::mismatch(printed.begin(), printed.end(), expected.begin(), expected.end());
     const auto line = std::count(printed.begin(), printedEnd, '\n') + 1;
-    ADD_FAILURE() << "what main printed differs from " << shown << " from line " << line << " on; "
-                  << program << ".output shows how\n"
-                  << (status == 0 ? refreshHint() : "");
+    ADD_FAILURE_AT(shown.c_str(), static_cast<int>(line))
+        << "what main prints first differs from " << shown << " at its line " << line << "; "
+        << program << ".output shows how\n"
+        << (*status == 0 ? refreshHint() : "");
 }
 
 // Captures what is written to C's stdout (file descriptor 1) until text() is called. If stdout
@@ -242,8 +260,11 @@ inline void expectWriteErrorReported(int (*programMain)(), const std::string& na
     std::stringbuf err;
     const Redirect redirectOut(std::cout, out);
     const Redirect redirectErr(std::cerr, err);
-    EXPECT_EQ(programMain(), 1);
-    EXPECT_EQ(err.str(), name + ": write error: " + std::strerror(ENOSPC) + "\n");
+    const std::optional<int> status = runMain(programMain, name);
+    if (status) {
+        EXPECT_EQ(*status, 1);
+        EXPECT_EQ(err.str(), name + ": write error: " + std::strerror(ENOSPC) + "\n");
+    }
 }
 
 // A regular expression that matches `text` exactly, character for character. Where the runtime's

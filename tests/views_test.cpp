@@ -46,6 +46,9 @@ ProgramRun runProgram(const std::string& name, const std::string& path)
         run.failure = name + "'s exit status is unknown: " + std::strerror(errno);
     } else if (WIFSIGNALED(status)) {
         run.failure = name + " was killed by signal " + std::to_string(WTERMSIG(status));
+    } else if (WEXITSTATUS(status) > 128) {
+        // The shell that popen runs reports a command killed by signal N as status 128 + N.
+        run.failure = name + " was killed by signal " + std::to_string(WEXITSTATUS(status) - 128);
     } else if (WEXITSTATUS(status) != 0) {
         run.failure = name + " exited with status " + std::to_string(WEXITSTATUS(status));
     }
