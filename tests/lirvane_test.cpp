@@ -158,6 +158,9 @@ TEST(LirvaneMain, PrintsTheHeadingAndTheListsAndSucceeds)
     const Redirect redirectErr(std::cerr, err);
     const std::optional<int> status = runMain(lirvaneMain, "Lirvane");
     expectMainPrinted(status, out.str(), "Lirvane");
+    if (!status) {
+        return;
+    }
     // The heading goes out on its own, before any list.
     const std::string printed = out.str();
     ASSERT_FALSE(out.flushes().empty());

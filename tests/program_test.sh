@@ -60,8 +60,11 @@ output)
     [ "$rc" -eq 0 ] || fail "$(ending "$rc"), expected exit status 0"
     [ ! -s "$tmp/err" ] || fail "standard error is not empty: $(cat "$tmp/err")"
     if ! cmp -s "$expected" "$tmp/out"; then
-        if [ "$rc" -ne 0 ]; then
-            fail "standard output differs from $expected"
+        if [ "$rc" -ne 0 ] && [ ! -s "$tmp/out" ]; then
+            fail "it printed nothing before it ended"
+        elif [ "$rc" -ne 0 ]; then
+            fail "it printed $(wc -c <"$tmp/out" | tr -d ' ') bytes before it ended," \
+                "not what $expected holds"
         else
             # As git diff shows a change: - the expected line, + the line printed now.
             fail "standard output differs from $expected:"
@@ -82,8 +85,8 @@ write-errors)
     "$program" >"$tmp/out" 2>/dev/null
     rc=$?
     if [ "$rc" -ne 0 ]; then
-        fail "$(ending "$rc") with a working standard output, so its write errors cannot be" \
-            "checked; $name.output shows how it ends"
+        fail "$(ending "$rc") in a normal run, so its write errors cannot be checked;" \
+            "$name.output shows how it ends"
         exit 1
     fi
     if [ -s "$tmp/out" ]; then

@@ -77,7 +77,7 @@ private:
     std::streambuf* saved;
 };
 
-// Everything left to read from a C stream.
+// Everything left to read from a C stream, and the whole of a file: GoogleTest reads neither.
 inline std::string readAll(std::FILE* stream)
 {
     std::string content;
@@ -114,15 +114,32 @@ inline std::string refreshHint()
     return hint;
 }
 
+// The line of the file at `path` (from the project's root) that starts with `start`, from 1, or 1
+// where there is none: where a failure points, so that it points into the student's own code.
+inline int lineStarting(const std::string& path, const std::string& start)
+{
+    std::ifstream in(SOURCE_DIR + path);
+    int number = 1;
+    for (std::string line; std::getline(in, line); ++number) {
+        if (line.rfind(start, 0) == 0) {
+            return number;
+        }
+    }
+    return 1;
+}
+
 // Runs a program's main in the test. A main that throws, as on a bad edge, fails the test with the
 // exception's message, and there is no status; the built program ends there by std::terminate.
+// GoogleTest would catch the exception too, but its report says nothing of what it means here.
 inline std::optional<int> runMain(int (*programMain)(), const std::string& program)
 {
     try {
         return programMain();
     } catch (const std::exception& error) {
-        ADD_FAILURE() << program << "'s main threw instead of returning: " << error.what()
-                      << "\n(the built program ends there; " << program << ".output shows how)";
+        const std::string source = program + "/main.cpp";
+        ADD_FAILURE_AT(source.c_str(), lineStarting(source, "int main()"))
+            << program << "'s main threw instead of returning: " << error.what()
+            << "\n(the built program ends there; " << program << ".output shows how)";
         return std::nullopt;
     }
 }
@@ -144,10 +161,16 @@ inline void expectMainPrinted(const std::optional<int> status, const std::string
     }
     const auto [printedEnd, expectedEnd] =
         std::mismatch(printed.begin(), printed.end(), expected.begin(), expected.end());
-    const auto line = std::count(printed.begin(), printedEnd, '\n') + 1;
-    ADD_FAILURE_AT(shown.c_str(), static_cast<int>(line))
-        << "what main prints first differs from " << shown << " at its line " << line << "; "
-        << program << ".output shows how\n"
+    const auto line = static_cast<int>(std::count(printed.begin(), printedEnd, '\n')) + 1;
+    const auto lines = static_cast<int>(std::count(expected.begin(), expected.end(), '\n'));
+    std::ostringstream where;
+    if (line > lines) {
+        where << "main prints more lines than " << shown << ", whose last is line " << lines;
+    } else {
+        where << "what main prints first differs from " << shown << " at its line " << line;
+    }
+    ADD_FAILURE_AT(shown.c_str(), std::max(1, std::min(line, lines)))
+        << where.str() << "; " << program << ".output shows how\n"
         << (*status == 0 ? refreshHint() : "");
 }
 

@@ -36,7 +36,8 @@ struct ProgramRun {
 
 ProgramRun runProgram(const std::string& name, const std::string& path)
 {
-    std::FILE* pipe = popen(("\"" + path + "\"").c_str(), "r");
+    // Its standard error is its own tests' to show.
+    std::FILE* pipe = popen(("\"" + path + "\" 2>/dev/null").c_str(), "r");
     if (pipe == nullptr) {
         return {"", name + " could not be started: " + std::strerror(errno)};
     }
@@ -105,8 +106,13 @@ TEST(Views, TheBuiltProgramsDescribeTheSameGraph)
 {
     const ProgramRun lists = runProgram("Lirvane", LIRVANE_PATH);
     const ProgramRun matrix = runProgram("Mordix", MORDIX_PATH);
-    EXPECT_EQ(lists.failure, "");
-    EXPECT_EQ(matrix.failure, "");
+    for (const ProgramRun* run : {&lists, &matrix}) {
+        if (!run->failure.empty()) {
+            ADD_FAILURE() << run->failure << ", so the two views cannot be compared; "
+                          << run->failure.substr(0, run->failure.find(' '))
+                          << ".output shows how it ended";
+        }
+    }
     if (!lists.failure.empty() || !matrix.failure.empty()) {
         return;
     }
