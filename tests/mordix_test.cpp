@@ -147,6 +147,17 @@ TEST(MordixAddEdge, InsertionOrderDoesNotMatter)
     } while (std::next_permutation(edges.begin(), edges.end()));
 }
 
+TEST(MordixAddEdge, InsertionOrderDoesNotMatterAsShipped)
+{
+    SKIP_UNLESS_AS_SHIPPED();
+    Edges edges = {{3, 0}, {0, 1}, {1, 2}, {1, 3}};
+    std::sort(edges.begin(), edges.end());
+    do {
+        SCOPED_TRACE(testing::PrintToString(edges));
+        EXPECT_EQ(displayed(build(edges)), "0 1 0 1 \n1 0 1 1 \n0 1 0 0 \n1 1 0 0 \n");
+    } while (std::next_permutation(edges.begin(), edges.end()));
+}
+
 // Two calls in a row write the same text: catches a display that keeps state from one call to the
 // next, such as a static counter.
 TEST(MordixDisplay, WritesTheSameTextEachCall)
