@@ -137,49 +137,50 @@ INSTANTIATE_TEST_SUITE_P(
                     true}),
     caseName<DisplayCase>);
 
-TEST(MordixAddEdge, InsertionOrderDoesNotMatter)
+// Expects every order of `edges` to give the matrix that displayMatrix writes as `expected`.
+void expectEveryOrderWrites(Edges edges, const std::string& expected)
 {
-    Edges edges = fourEdges;
     std::sort(edges.begin(), edges.end());
     do {
         SCOPED_TRACE(testing::PrintToString(edges));
-        EXPECT_EQ(displayed(build(edges)), rowsWithOnes(fourEdges));
+        EXPECT_EQ(displayed(build(edges)), expected);
     } while (std::next_permutation(edges.begin(), edges.end()));
+}
+
+TEST(MordixAddEdge, InsertionOrderDoesNotMatter)
+{
+    expectEveryOrderWrites(fourEdges, rowsWithOnes(fourEdges));
 }
 
 TEST(MordixAddEdge, InsertionOrderDoesNotMatterAsShipped)
 {
     SKIP_UNLESS_AS_SHIPPED();
-    Edges edges = {{3, 0}, {0, 1}, {1, 2}, {1, 3}};
-    std::sort(edges.begin(), edges.end());
-    do {
-        SCOPED_TRACE(testing::PrintToString(edges));
-        EXPECT_EQ(displayed(build(edges)), "0 1 0 1 \n1 0 1 1 \n0 1 0 0 \n1 1 0 0 \n");
-    } while (std::next_permutation(edges.begin(), edges.end()));
+    expectEveryOrderWrites({{3, 0}, {0, 1}, {1, 2}, {1, 3}},
+                           "0 1 0 1 \n1 0 1 1 \n0 1 0 0 \n1 1 0 0 \n");
 }
 
-// Two calls in a row write the same text: catches a display that keeps state from one call to the
-// next, such as a static counter.
-TEST(MordixDisplay, WritesTheSameTextEachCall)
+// What two calls of displayMatrix in a row write. Two calls write the same text: that catches a
+// display that keeps state from one call to the next, such as a static counter.
+std::string displayedTwice(const Edges& edges)
 {
-    const Edges edges = {{0, last}, {one, one}};
     const Matrix matrix = build(edges);
     StdoutCapture capture;
     displayMatrix(matrix.cells);
     displayMatrix(matrix.cells);
-    const std::string twice = capture.text();
-    EXPECT_EQ(twice, rowsWithOnes(edges) + rowsWithOnes(edges));
+    return capture.text();
+}
+
+TEST(MordixDisplay, WritesTheSameTextEachCall)
+{
+    const Edges edges = {{0, last}, {one, one}};
+    EXPECT_EQ(displayedTwice(edges), rowsWithOnes(edges) + rowsWithOnes(edges));
 }
 
 TEST(MordixDisplay, WritesTheSameTextEachCallAsShipped)
 {
     SKIP_UNLESS_AS_SHIPPED();
-    const Matrix matrix = build({{0, 3}, {1, 1}});
-    StdoutCapture capture;
-    displayMatrix(matrix.cells);
-    displayMatrix(matrix.cells);
     const std::string once = "0 0 0 1 \n0 1 0 0 \n0 0 0 0 \n1 0 0 0 \n";
-    EXPECT_EQ(capture.text(), once + once);
+    EXPECT_EQ(displayedTwice({{0, 3}, {1, 1}}), once + once);
 }
 
 // The matrix sits between two guard rows, so a write just outside it changes a guard cell.
@@ -208,6 +209,20 @@ void reportCells()
     std::fprintf(stderr, "%s\n", changed == 0 ? "cells untouched" : "cells changed");
 }
 
+// Expects addEdge(u, v) to stop the program with exit status 1 and exactly `message` on stderr,
+// before it writes any cell of the guarded matrix.
+void expectStopsBeforeTouchingAnyCell(const int u, const int v, const std::string& message)
+{
+    SCOPED_TRACE(message);
+    fillGuarded();
+    EXPECT_EXIT(
+        {
+            std::atexit(reportCells);
+            addEdge(guarded + 1, u, v);
+        },
+        testing::ExitedWithCode(1), testing::Eq(message + "cells untouched\n"));
+}
+
 TEST(MordixAddEdgeDeathTest, StopsBeforeTouchingAnyCell)
 {
     const Edges bad = {{vertexCount, 0}, {0, vertexCount}, {-1, 0},
@@ -215,38 +230,22 @@ TEST(MordixAddEdgeDeathTest, StopsBeforeTouchingAnyCell)
                        {INT_MIN, 0},     {0, INT_MIN},     {vertexCount, vertexCount},
                        {-1, last}};
     for (const auto& [u, v] : bad) {
-        const std::string message =
+        expectStopsBeforeTouchingAnyCell(
+            u, v,
             "Mordix: addEdge(" + std::to_string(u) + ", " + std::to_string(v) +
-            "): vertex index out of range; valid 0 to " + std::to_string(last) + "\n";
-        SCOPED_TRACE(message);
-        fillGuarded();
-        EXPECT_EXIT(
-            {
-                std::atexit(reportCells);
-                addEdge(guarded + 1, u, v);
-            },
-            testing::ExitedWithCode(1), testing::Eq(message + "cells untouched\n"));
+                "): vertex index out of range; valid 0 to " + std::to_string(last) + "\n");
     }
 }
 
 TEST(MordixAddEdgeDeathTest, StopsBeforeTouchingAnyCellAsShipped)
 {
     SKIP_UNLESS_AS_SHIPPED();
-    const std::vector<std::pair<Edges::value_type, std::string>> cases = {
-        {{4, 0}, "Mordix: addEdge(4, 0): vertex index out of range; valid 0 to 3\n"},
-        {{2, -1}, "Mordix: addEdge(2, -1): vertex index out of range; valid 0 to 3\n"},
-        {{INT_MIN, 4},
-         "Mordix: addEdge(-2147483648, 4): vertex index out of range; valid 0 to 3\n"}};
-    for (const auto& [edge, message] : cases) {
-        SCOPED_TRACE(message);
-        fillGuarded();
-        EXPECT_EXIT(
-            {
-                std::atexit(reportCells);
-                addEdge(guarded + 1, edge.first, edge.second);
-            },
-            testing::ExitedWithCode(1), testing::Eq(message + "cells untouched\n"));
-    }
+    expectStopsBeforeTouchingAnyCell(
+        4, 0, "Mordix: addEdge(4, 0): vertex index out of range; valid 0 to 3\n");
+    expectStopsBeforeTouchingAnyCell(
+        2, -1, "Mordix: addEdge(2, -1): vertex index out of range; valid 0 to 3\n");
+    expectStopsBeforeTouchingAnyCell(
+        INT_MIN, 4, "Mordix: addEdge(-2147483648, 4): vertex index out of range; valid 0 to 3\n");
 }
 
 // A bad edge makes Mordix's main stop the whole program with exit status 1, which ends this test

@@ -30,6 +30,7 @@ using NeighbourSets = std::vector<std::set<int>>;
 
 // What a built program printed, and how it ended, as a sentence; empty when it succeeded.
 struct ProgramRun {
+    std::string name;
     std::string output;
     std::string failure;
 };
@@ -39,9 +40,9 @@ ProgramRun runProgram(const std::string& name, const std::string& path)
     // Its standard error is its own tests' to show.
     std::FILE* pipe = popen(("\"" + path + "\" 2>/dev/null").c_str(), "r");
     if (pipe == nullptr) {
-        return {"", name + " could not be started: " + std::strerror(errno)};
+        return {name, "", name + " could not be started: " + std::strerror(errno)};
     }
-    ProgramRun run{readAll(pipe), ""};
+    ProgramRun run{name, readAll(pipe), ""};
     const int status = pclose(pipe);
     if (status == -1) {
         run.failure = name + "'s exit status is unknown: " + std::strerror(errno);
@@ -108,8 +109,7 @@ TEST(Views, TheBuiltProgramsDescribeTheSameGraph)
     const ProgramRun matrix = runProgram("Mordix", MORDIX_PATH);
     for (const ProgramRun* run : {&lists, &matrix}) {
         if (!run->failure.empty()) {
-            ADD_FAILURE() << run->failure << ", so the two views cannot be compared; "
-                          << run->failure.substr(0, run->failure.find(' '))
+            ADD_FAILURE() << run->failure << ", so the two views cannot be compared; " << run->name
                           << ".output shows how it ended";
         }
     }
