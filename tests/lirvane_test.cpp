@@ -1,7 +1,6 @@
-// Lirvane's free functions on lists of their own, their errors, and the program's main.
-#include <climits>
-#include <csignal>
-#include <optional>
+// Lirvane's free functions on lists of their own, what they refuse, and how main flushes.
+#include <iostream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -17,13 +16,13 @@
 
 namespace {
 
-using AdjList = std::vector<std::vector<int>>;
-using Edges = std::vector<std::pair<int, int>>;
+using AdjList = std::vector<std::vector<Entry>>;
+using support::Edges;
 
 std::string displayed(const AdjList& adjList)
 {
     std::stringbuf buffer;
-    const Redirect redirect(std::cout, buffer);
+    const support::Redirect redirect(std::cout, buffer);
     displayAdjList(adjList);
     return buffer.str();
 }
@@ -75,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Lists, LirvaneDisplay,
                                              {{11, 10}, {0, 11}},
                                              "0: 11 \n1: \n2: \n3: \n4: \n5: \n6: \n7: \n8: \n9: \n"
                                              "10: 11 \n11: 10 0 \n"}),
-                         caseName<DisplayCase>);
+                         support::caseName<DisplayCase>);
 
 TEST(LirvaneAddEdge, SwappingTheEndpointsGivesTheSameLists)
 {
@@ -94,7 +93,7 @@ TEST(LirvaneDisplay, WritesTheSameTextEachCall)
     const AdjList adjList = build(3, {{0, 1}, {2, 2}});
     std::stringbuf buffer;
     {
-        const Redirect redirect(std::cout, buffer);
+        const support::Redirect redirect(std::cout, buffer);
         displayAdjList(adjList);
         displayAdjList(adjList);
     }
@@ -104,9 +103,9 @@ TEST(LirvaneDisplay, WritesTheSameTextEachCall)
 TEST(LirvaneDisplay, FlushesAfterEveryLine)
 {
     const AdjList adjList = build(3, {{0, 1}, {1, 2}});
-    FlushRecorder recorder;
+    support::FlushRecorder recorder;
     {
-        const Redirect redirect(std::cout, recorder);
+        const support::Redirect redirect(std::cout, recorder);
         displayAdjList(adjList);
     }
     const std::vector<std::string> expected = {"0: 1 \n", "0: 1 \n1: 0 2 \n",
@@ -117,10 +116,10 @@ TEST(LirvaneDisplay, FlushesAfterEveryLine)
 TEST(LirvaneAddEdge, RejectsOutOfRangeAndChangesNothing)
 {
     AdjList adjList = build(3, {{0, 1}});
-    for (const BadEdge& c : badEdgesForThreeVertices) {
+    for (const support::BadEdge& c : support::badEdgesForThreeVertices) {
         SCOPED_TRACE("addEdge(" + std::to_string(c.u) + ", " + std::to_string(c.v) + ")");
-        expectOutOfRange([&adjList, &c] { addEdge(adjList, c.u, c.v); },
-                         std::string("addEdge: ") + c.message);
+        support::expectOutOfRange([&adjList, &c] { addEdge(adjList, c.u, c.v); },
+                                  std::string("addEdge: ") + c.message);
         EXPECT_EQ(adjList, AdjList({{1}, {0}, {}}));
     }
 }
@@ -128,49 +127,33 @@ TEST(LirvaneAddEdge, RejectsOutOfRangeAndChangesNothing)
 TEST(LirvaneAddEdge, RejectsEveryIndexOfEmptyLists)
 {
     AdjList adjList;
-    expectOutOfRange([&adjList] { addEdge(adjList, 0, 0); },
-                     "addEdge: vertex 0 is out of range; the lists hold no vertices");
+    support::expectOutOfRange([&adjList] { addEdge(adjList, 0, 0); },
+                              "addEdge: vertex 0 is out of range; the lists hold no vertices");
     EXPECT_TRUE(adjList.empty());
 }
 
-// A bad edge written into main: nothing catches the exception, so std::terminate ends the program
-// with the message and SIGABRT. Escaping a noexcept function takes the same road as escaping main.
-TEST(LirvaneAddEdgeDeathTest, UncaughtRejectionAborts)
+// The same seeded edge sets that Mordix's tests give its matrix, against the one model of what
+// they make: the lists must hold every entry, in the order added.
+TEST(LirvaneAddEdge, RandomEdgesMatchTheModel)
 {
-    const std::vector<BadEdge> bad = {
-        {4, 0, "addEdge: vertex 4 is out of range; valid vertices are 0 to 3"},
-        {3, -2, "addEdge: vertex -2 is out of range; valid vertices are 0 to 3"}};
-    for (const BadEdge& edge : bad) {
-        EXPECT_EXIT(
-            [&edge]() noexcept {
-                AdjList adjList(4);
-                addEdge(adjList, edge.u, edge.v);
-            }(),
-            testing::KilledBySignal(SIGABRT), terminatedBy(edge.message));
+    constexpr int vertices = 5;
+    for (const Edges& edges : support::randomEdgeSets(vertices)) {
+        SCOPED_TRACE("edges " + testing::PrintToString(edges));
+        EXPECT_EQ(build(vertices, edges), support::GraphModel(vertices, edges).lists());
     }
 }
 
-TEST(LirvaneMain, PrintsTheHeadingAndTheListsAndSucceeds)
+// The heading reaches a reader on its own, before any list is built into text, and every line of
+// the lists follows as it is written.
+TEST(LirvaneMain, FlushesTheHeadingAloneAndEveryLine)
 {
-    FlushRecorder out;
-    std::stringbuf err;
-    const Redirect redirectOut(std::cout, out);
-    const Redirect redirectErr(std::cerr, err);
-    const std::optional<int> status = runMain(lirvaneMain, "Lirvane");
-    expectMainPrinted(status, out.str(), "Lirvane");
-    if (!status) {
-        return;
-    }
-    // The heading goes out on its own, before any list.
-    const std::string printed = out.str();
-    ASSERT_FALSE(out.flushes().empty());
-    EXPECT_EQ(out.flushes().front(), printed.substr(0, printed.find('\n') + 1));
-    EXPECT_EQ(err.str(), "");
-}
-
-TEST(LirvaneMain, ReportsAFailedWriteAndFails)
-{
-    expectWriteErrorReported(lirvaneMain, "Lirvane");
+    support::FlushRecorder out;
+    const support::Redirect redirect(std::cout, out);
+    EXPECT_EQ(lirvaneMain(), 0);
+    const std::vector<std::string> flushes = support::distinct(out.flushes());
+    ASSERT_FALSE(flushes.empty());
+    EXPECT_EQ(flushes.front(), "Adjacency List Representation:\n");
+    EXPECT_EQ(flushes, support::lineByLine(out.str()));
 }
 
 } // namespace

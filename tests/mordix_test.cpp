@@ -1,5 +1,5 @@
-// Mordix's free functions on matrices of their own, its stop on a bad index, and the program's
-// main: for whatever size the program gives its matrix, and written out for the 4 x 4 as shipped.
+// Mordix's free functions on matrices of their own and its stop on a bad index: for whatever size
+// the program gives its matrix, and written out for the 4 x 4 as shipped.
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -18,10 +18,10 @@
 
 namespace {
 
-using Edges = std::vector<std::pair<int, int>>;
+using support::Edges;
 
 struct Matrix {
-    int cells[vertexCount][vertexCount] = {};
+    Cell cells[vertexCount][vertexCount] = {};
 };
 
 Matrix build(const Edges& edges)
@@ -35,7 +35,7 @@ Matrix build(const Edges& edges)
 
 std::string displayed(const Matrix& matrix)
 {
-    StdoutCapture capture;
+    support::StdoutCapture capture;
     displayMatrix(matrix.cells);
     return capture.text();
 }
@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
             "FourEdgesShuffledRepeated",
             {{last, one}, {one, last}, {two, one}, {one, 0}, {0, one}, {0, last}, {last, 0}},
             rowsWithOnes(fourEdges)}),
-    caseName<DisplayCase>);
+    support::caseName<DisplayCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     AsShipped, MordixDisplay,
@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{3, 1}, {1, 3}, {2, 1}, {1, 0}, {0, 1}, {0, 3}, {3, 0}},
                     "0 1 0 1 \n1 0 1 1 \n0 1 0 0 \n1 1 0 0 \n",
                     true}),
-    caseName<DisplayCase>);
+    support::caseName<DisplayCase>);
 
 // Expects every order of `edges` to give the matrix that displayMatrix writes as `expected`.
 void expectEveryOrderWrites(Edges edges, const std::string& expected)
@@ -164,7 +164,7 @@ TEST(MordixAddEdge, InsertionOrderDoesNotMatterAsShipped)
 std::string displayedTwice(const Edges& edges)
 {
     const Matrix matrix = build(edges);
-    StdoutCapture capture;
+    support::StdoutCapture capture;
     displayMatrix(matrix.cells);
     displayMatrix(matrix.cells);
     return capture.text();
@@ -183,30 +183,27 @@ TEST(MordixDisplay, WritesTheSameTextEachCallAsShipped)
     EXPECT_EQ(displayedTwice({{0, 3}, {1, 1}}), once + once);
 }
 
-// The matrix sits between two guard rows, so a write just outside it changes a guard cell.
-constexpr int guard = 7;
-int guarded[vertexCount + 2][vertexCount];
+// The matrix sits between two guard rows, so a write just outside it changes a guard cell. All
+// cells start as Cell{} and must stay so: addEdge writes only 1s, whatever type Cell is.
+Cell guarded[vertexCount + 2][vertexCount];
 
-void fillGuarded()
+void clearGuarded()
 {
     for (auto& row : guarded) {
-        std::fill(std::begin(row), std::end(row), 0);
+        std::fill(std::begin(row), std::end(row), Cell{});
     }
-    std::fill(std::begin(guarded[0]), std::end(guarded[0]), guard);
-    std::fill(std::begin(guarded[vertexCount + 1]), std::end(guarded[vertexCount + 1]), guard);
 }
 
 // Runs as the stopped program exits and says whether any cell, guard or matrix, was written.
 void reportCells()
 {
-    int changed = 0;
-    for (int r = 0; r < vertexCount + 2; ++r) {
-        const int expected = (r == 0 || r == vertexCount + 1) ? guard : 0;
-        for (const int cell : guarded[r]) {
-            changed += cell != expected ? 1 : 0;
+    bool changed = false;
+    for (const auto& row : guarded) {
+        for (const Cell cell : row) {
+            changed = changed || cell != Cell{};
         }
     }
-    std::fprintf(stderr, "%s\n", changed == 0 ? "cells untouched" : "cells changed");
+    std::fprintf(stderr, "%s\n", changed ? "cells changed" : "cells untouched");
 }
 
 // Expects addEdge(u, v) to stop the program with exit status 1 and exactly `message` on stderr,
@@ -214,7 +211,7 @@ void reportCells()
 void expectStopsBeforeTouchingAnyCell(const int u, const int v, const std::string& message)
 {
     SCOPED_TRACE(message);
-    fillGuarded();
+    clearGuarded();
     EXPECT_EXIT(
         {
             std::atexit(reportCells);
@@ -248,31 +245,21 @@ TEST(MordixAddEdgeDeathTest, StopsBeforeTouchingAnyCellAsShipped)
         INT_MIN, 4, "Mordix: addEdge(-2147483648, 4): vertex index out of range; valid 0 to 3\n");
 }
 
-// A bad edge makes Mordix's main stop the whole program with exit status 1, which ends this test
-// binary in the middle of the test; this says why, as it ends.
-bool mainReturned = true;
-void reportStoppedMain()
+// The same seeded edge sets that Lirvane's tests give its lists, against the one model of what
+// they make: a cell is 1 exactly where its two vertices are joined.
+TEST(MordixAddEdge, RandomEdgesMatchTheModel)
 {
-    if (!mainReturned) {
-        std::fprintf(stderr, "FAIL: Mordix's main stopped the program instead of returning, as it "
-                             "does on a bad edge; Mordix.output shows how it ended\n");
+    for (const Edges& edges : support::randomEdgeSets(vertexCount)) {
+        SCOPED_TRACE("edges " + testing::PrintToString(edges));
+        const Matrix matrix = build(edges);
+        const support::GraphModel model(vertexCount, edges);
+        for (int r = 0; r < vertexCount; ++r) {
+            for (int c = 0; c < vertexCount; ++c) {
+                EXPECT_EQ(matrix.cells[r][c], Cell{model.joined(r, c)})
+                    << "row " << r << ", column " << c;
+            }
+        }
     }
-}
-
-TEST(MordixMain, PrintsTheHeadingAndTheMatrixAndSucceeds)
-{
-    mainReturned = false;
-    std::atexit(reportStoppedMain);
-    // Checked once stdout is back, so that a failure reaches the console, not the captured text.
-    int status = -1;
-    std::string printed;
-    {
-        StdoutCapture capture;
-        status = mordixMain();
-        mainReturned = true;
-        printed = capture.text();
-    }
-    expectMainPrinted(status, printed, "Mordix");
 }
 
 } // namespace

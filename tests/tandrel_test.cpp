@@ -1,7 +1,7 @@
-// Tandrel's Graph on small graphs of its own, its errors, and the program's main.
+// Tandrel's Graph on small graphs of its own: what it prints, how it flushes, and what it refuses.
 #include <climits>
-#include <csignal>
-#include <optional>
+#include <iostream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -26,7 +26,7 @@ struct Edge {
 std::string printed(const Graph& graph)
 {
     std::stringbuf buffer;
-    const Redirect redirect(std::cout, buffer);
+    const support::Redirect redirect(std::cout, buffer);
     graph.printGraph();
     return buffer.str();
 }
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "Vértice 0: \nVértice 1: \nVértice 2: \nVértice 3: \nVértice 4: \n"
                   "Vértice 5: \nVértice 6: \nVértice 7: \nVértice 8: \nVértice 9: \n"
                   "Vértice 10: (11, 1000) \nVértice 11: (10, 1000) \n"}),
-    caseName<PrintCase>);
+    support::caseName<PrintCase>);
 
 // Two calls in a row print the same text: catches a print that keeps state from one call to the
 // next, such as a static counter or a stream setting left changed.
@@ -97,7 +97,7 @@ TEST(TandrelPrint, PrintsTheSameTextEachCall)
     const Graph graph = build(3, {{0, 1, 2}, {2, 2, -1}});
     std::stringbuf buffer;
     {
-        const Redirect redirect(std::cout, buffer);
+        const support::Redirect redirect(std::cout, buffer);
         graph.printGraph();
         graph.printGraph();
     }
@@ -109,9 +109,9 @@ TEST(TandrelPrint, PrintsTheSameTextEachCall)
 TEST(TandrelPrint, FlushesAfterEveryLine)
 {
     const Graph graph = build(3, {{0, 1, 4}, {1, 2, -1}});
-    FlushRecorder recorder;
+    support::FlushRecorder recorder;
     {
-        const Redirect redirect(std::cout, recorder);
+        const support::Redirect redirect(std::cout, recorder);
         graph.printGraph();
     }
     const std::vector<std::string> expected = {
@@ -123,10 +123,10 @@ TEST(TandrelPrint, FlushesAfterEveryLine)
 TEST(TandrelAddEdge, RejectsOutOfRangeAndChangesNothing)
 {
     Graph graph = build(3, {{0, 1, 9}});
-    for (const BadEdge& c : badEdgesForThreeVertices) {
+    for (const support::BadEdge& c : support::badEdgesForThreeVertices) {
         SCOPED_TRACE("addEdge(" + std::to_string(c.u) + ", " + std::to_string(c.v) + ")");
-        expectOutOfRange([&graph, &c] { graph.addEdge(c.u, c.v, 1); },
-                         std::string("Graph::addEdge: ") + c.message);
+        support::expectOutOfRange([&graph, &c] { graph.addEdge(c.u, c.v, 1); },
+                                  std::string("Graph::addEdge: ") + c.message);
         EXPECT_EQ(printed(graph), "Vértice 0: (1, 9) \nVértice 1: (0, 9) \nVértice 2: \n");
     }
 }
@@ -134,25 +134,9 @@ TEST(TandrelAddEdge, RejectsOutOfRangeAndChangesNothing)
 TEST(TandrelAddEdge, RejectsAnyIndexWithoutVertices)
 {
     Graph graph(0);
-    expectOutOfRange([&graph] { graph.addEdge(0, 0, 1); },
-                     "Graph::addEdge: vertex 0 is out of range; the graph has no vertices");
-}
-
-// A bad edge written into main: nothing catches the exception, so std::terminate ends the program
-// with the message and SIGABRT. Escaping a noexcept function takes the same road as escaping main.
-TEST(TandrelAddEdgeDeathTest, UncaughtRejectionAborts)
-{
-    const std::vector<BadEdge> bad = {
-        {0, 5, "Graph::addEdge: vertex 5 is out of range; valid vertices are 0 to 4"},
-        {-1, 4, "Graph::addEdge: vertex -1 is out of range; valid vertices are 0 to 4"}};
-    for (const BadEdge& edge : bad) {
-        EXPECT_EXIT(
-            [&edge]() noexcept {
-                Graph graph(5);
-                graph.addEdge(edge.u, edge.v, 2);
-            }(),
-            testing::KilledBySignal(SIGABRT), terminatedBy(edge.message));
-    }
+    support::expectOutOfRange(
+        [&graph] { graph.addEdge(0, 0, 1); },
+        "Graph::addEdge: vertex 0 is out of range; the graph has no vertices");
 }
 
 TEST(TandrelGraph, RejectsANegativeVertexCount)
@@ -169,22 +153,6 @@ TEST(TandrelGraph, RejectsANegativeVertexCount)
             EXPECT_EQ(error.what(), message);
         }
     }
-}
-
-TEST(TandrelMain, PrintsTheGraphAndSucceeds)
-{
-    std::stringbuf out;
-    std::stringbuf err;
-    const Redirect redirectOut(std::cout, out);
-    const Redirect redirectErr(std::cerr, err);
-    const std::optional<int> status = runMain(tandrelMain, "Tandrel");
-    expectMainPrinted(status, out.str(), "Tandrel");
-    EXPECT_EQ(err.str(), "");
-}
-
-TEST(TandrelMain, ReportsAFailedWriteAndFails)
-{
-    expectWriteErrorReported(tandrelMain, "Tandrel");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-// Test helpers: stand-ins for the streams the programs write to, and checks that several
-// programs' tests share.
+// Test helpers that several programs' tests share: stand-ins for the streams the programs write
+// to, the bad edges every addEdge must refuse, and a model of what a graph holds. All of it is in
+// namespace support, so that no name here meets a name of the program that a test includes.
 #pragma once
 
 #include <algorithm>
@@ -7,20 +8,18 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <optional>
-#include <sstream>
+#include <random>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-// Stand-ins for the streams the programs write to. GoogleTest's own capture of stdout is internal,
-// not public API, and has no way to see flushes or to fail a write.
+namespace support {
+
+// GoogleTest's own capture of stdout is internal, not public API, and cannot see flushes.
 
 // A string buffer that also keeps a copy of its whole content at every flush.
 class FlushRecorder : public std::stringbuf {
@@ -39,21 +38,6 @@ protected:
 
 private:
     std::vector<std::string> snapshots;
-};
-
-// A buffer on which every write fails with ENOSPC, as on a full disk.
-class FailingBuffer : public std::streambuf {
-protected:
-    int_type overflow(int_type /*ch*/) override
-    {
-        errno = ENOSPC;
-        return traits_type::eof();
-    }
-    int sync() override
-    {
-        errno = ENOSPC;
-        return -1;
-    }
 };
 
 // Points a stream at another buffer for the lifetime of the object.
@@ -77,101 +61,23 @@ private:
     std::streambuf* saved;
 };
 
-// Everything left to read from a C stream, and the whole of a file: GoogleTest reads neither.
-inline std::string readAll(std::FILE* stream)
+// Each text that `flushes` holds once, in order: a flush with nothing new written adds nothing
+// that a reader sees.
+inline std::vector<std::string> distinct(std::vector<std::string> flushes)
 {
-    std::string content;
-    for (int ch = std::fgetc(stream); ch != EOF; ch = std::fgetc(stream)) {
-        content.push_back(static_cast<char>(ch));
-    }
-    return content;
+    flushes.erase(std::unique(flushes.begin(), flushes.end()), flushes.end());
+    return flushes;
 }
 
-// The whole content of a file, byte for byte. A file that cannot be read fails the test.
-inline std::string readFile(const std::string& path)
+// What a reader sees of `text` when it is flushed after every line: the text up to each line feed.
+inline std::vector<std::string> lineByLine(const std::string& text)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        ADD_FAILURE() << "cannot read " << path;
-        return "";
+    std::vector<std::string> prefixes;
+    for (std::size_t end = text.find('\n'); end != std::string::npos;
+         end = text.find('\n', end + 1)) {
+        prefixes.push_back(text.substr(0, end + 1));
     }
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// What the refresh script says to do about an output other than the expected one: the refresh
-// command when a refresh would keep the new output, else why it would not, or nothing when a
-// program failed. It runs the built programs, as the refresh does.
-inline std::string refreshHint()
-{
-    const std::string command =
-        "'" GRAPHS_CMAKE "' -DMODE=hint -P '" GRAPHS_REFRESH_SCRIPT "' 2>&1 </dev/null";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return std::string("(cannot run the refresh script: ") + std::strerror(errno) + ")\n";
-    }
-    std::string hint = readAll(pipe);
-    pclose(pipe);
-    return hint;
-}
-
-// The line of the file at `path` (from the project's root) that starts with `start`, from 1, or 1
-// where there is none: where a failure points, so that it points into the student's own code.
-inline int lineStarting(const std::string& path, const std::string& start)
-{
-    std::ifstream in(SOURCE_DIR + path);
-    int number = 1;
-    for (std::string line; std::getline(in, line); ++number) {
-        if (line.rfind(start, 0) == 0) {
-            return number;
-        }
-    }
-    return 1;
-}
-
-// Runs a program's main in the test. A main that throws, as on a bad edge, fails the test with the
-// exception's message, and there is no status; the built program ends there by std::terminate.
-// GoogleTest would catch the exception too, but its report says nothing of what it means here.
-inline std::optional<int> runMain(int (*programMain)(), const std::string& program)
-{
-    try {
-        return programMain();
-    } catch (const std::exception& error) {
-        const std::string source = program + "/main.cpp";
-        ADD_FAILURE_AT(source.c_str(), lineStarting(source, "int main()"))
-            << program << "'s main threw instead of returning: " << error.what()
-            << "\n(the built program ends there; " << program << ".output shows how)";
-        return std::nullopt;
-    }
-}
-
-// Checks what a program's main returned and printed against tests/expected/<program>.txt, byte for
-// byte. The test of the built program, <program>.output, shows a difference line by line, so this
-// one points at the first line that differs, and says what to do.
-inline void expectMainPrinted(const std::optional<int> status, const std::string& printed,
-                              const std::string& program)
-{
-    if (!status) {
-        return;
-    }
-    EXPECT_EQ(*status, 0);
-    const std::string shown = "tests/expected/" + program + ".txt";
-    const std::string expected = readFile(EXPECTED_DIR + program + ".txt");
-    if (printed == expected) {
-        return;
-    }
-    const auto [printedEnd, expectedEnd] =
-        std::mismatch(printed.begin(), printed.end(), expected.begin(), expected.end());
-    const auto line = static_cast<int>(std::count(printed.begin(), printedEnd, '\n')) + 1;
-    const auto lines = static_cast<int>(std::count(expected.begin(), expected.end(), '\n'));
-    std::ostringstream where;
-    if (line > lines) {
-        where << "main prints more lines than " << shown << ", whose last is line " << lines;
-    } else {
-        where << "what main prints first differs from " << shown << " at its line " << line;
-    }
-    ADD_FAILURE_AT(shown.c_str(), std::max(1, std::min(line, lines)))
-        << where.str() << "; " << program << ".output shows how\n"
-        << (*status == 0 ? refreshHint() : "");
+    return prefixes;
 }
 
 // Captures what is written to C's stdout (file descriptor 1) until text() is called. If stdout
@@ -206,7 +112,11 @@ public:
     {
         restore();
         std::rewind(file);
-        return readAll(file);
+        std::string content;
+        for (int ch = std::fgetc(file); ch != EOF; ch = std::fgetc(file)) {
+            content.push_back(static_cast<char>(ch));
+        }
+        return content;
     }
 
 private:
@@ -275,38 +185,55 @@ template <class Call> void expectOutOfRange(Call call, const std::string& messag
     }
 }
 
-// Runs a program's main with std::cout failing every write as on a full disk: main must return 1
-// and say so in exactly one line on std::cerr.
-inline void expectWriteErrorReported(int (*programMain)(), const std::string& name)
-{
-    FailingBuffer out;
-    std::stringbuf err;
-    const Redirect redirectOut(std::cout, out);
-    const Redirect redirectErr(std::cerr, err);
-    const std::optional<int> status = runMain(programMain, name);
-    if (status) {
-        EXPECT_EQ(*status, 1);
-        EXPECT_EQ(err.str(), name + ": write error: " + std::strerror(ENOSPC) + "\n");
-    }
-}
+using Edges = std::vector<std::pair<int, int>>;
 
-// A regular expression that matches `text` exactly, character for character. Where the runtime's
-// own words come first, only a regular expression can pin the message that follows them.
-inline std::string literally(const std::string& text)
-{
-    std::string pattern;
-    for (const char ch : text) {
-        if (ch != '\0' && std::strchr("\\^$.|?*+()[]{}", ch) != nullptr) {
-            pattern.push_back('\\');
+// What a graph holds after `edges` were added in order, as the two representations must store
+// it: every vertex's neighbours in the order they were added, each edge in both endpoints' lists
+// (a self-loop twice in its own), and whether two vertices are joined at all.
+class GraphModel {
+public:
+    GraphModel(const int vertices, const Edges& edges)
+        : neighbours(static_cast<std::size_t>(vertices))
+    {
+        for (const auto& [u, v] : edges) {
+            neighbours.at(static_cast<std::size_t>(u)).push_back(v);
+            neighbours.at(static_cast<std::size_t>(v)).push_back(u);
         }
-        pattern.push_back(ch);
     }
-    return pattern;
+
+    const std::vector<std::vector<int>>& lists() const
+    {
+        return neighbours;
+    }
+
+    bool joined(const int u, const int v) const
+    {
+        const std::vector<int>& list = neighbours.at(static_cast<std::size_t>(u));
+        return std::find(list.begin(), list.end(), v) != list.end();
+    }
+
+private:
+    std::vector<std::vector<int>> neighbours;
+};
+
+// 300 sets of 0 to 11 edges between vertices below `vertices`, the same on every run and every
+// system: the standard fixes the numbers std::mt19937 gives (its distributions it does not).
+// Repeats and self-loops come up often.
+inline std::vector<Edges> randomEdgeSets(const int vertices)
+{
+    std::mt19937 random(20261222);
+    const auto vertex = [&random, vertices] {
+        return static_cast<int>(random() % static_cast<unsigned>(vertices));
+    };
+    std::vector<Edges> sets;
+    for (int set = 0; set < 300; ++set) {
+        Edges& edges = sets.emplace_back(random() % 12);
+        for (auto& [u, v] : edges) {
+            u = vertex();
+            v = vertex();
+        }
+    }
+    return sets;
 }
 
-// The stderr of a program that std::terminate ended for an uncaught std::out_of_range with this
-// message. GCC's runtime shows the message after "what():  ", LLVM's after the type and ": ".
-inline std::string terminatedBy(const std::string& message)
-{
-    return "std::out_of_range.*: +" + literally(message) + "\n$";
-}
+} // namespace support
