@@ -21,10 +21,18 @@ readme_line() {
         "${2:-README.md}"
 }
 
+# The programs in the column $1 of cmake/programs.txt (name, form, flushes, drawing, runtime),
+# one a line, for the rows whose column $2 reads $3; every row without $2.
+table() {
+    awk -F'|' -v col="$1" -v where="${2:-0}" -v want="${3:-}" '/^#/ || NF < 5 { next }
+        { for (i = 1; i <= NF; i++) { gsub(/^[ \t]+|[ \t]+$/, "", $i) } }
+        where == 0 || $where == want { print $col }' cmake/programs.txt
+}
+
 # $1 is what the README's run command printed: each program's output under its name, then how it
 # ended, which must be with status 0.
 expect_three_outputs() {
-    for program in Tandrel Lirvane Mordix; do
+    for program in $(table 1); do
         awk -v marker="== $program ==" '$0 == marker { found = 1; next } found && /^== / { exit }
             found { print }' "$1" | cmp -s "tests/expected/$program.txt" - ||
             die "the run command did not show $program's output"

@@ -73,8 +73,8 @@ function(split_lines lines_var text)
   set(${lines_var} "${lines}" PARENT_SCOPE)
 endfunction()
 
-# Reads a program's output in its form (the table's second column). An optional heading line
-# comes first; then one line per vertex, from 0. Sets, in the caller:
+# Reads a program's output in its form (the table's second column). An optional heading line, with
+# no digit in it, comes first; then one line per vertex, from 0. Sets, in the caller:
 #   <prefix>_error      why the output cannot be read, or empty
 #   <prefix>_vertices   the vertex count
 #   <prefix>_entries_I  vertex I's line as stored: its list's entries in order, repeats and
@@ -97,15 +97,14 @@ weight) pair and a space")
     set(example "'0 1 1 0 ': each cell of the row and a space")
   endif()
   set(unreadable "${program}'s output cannot be read as ${form}, so the README cannot draw it")
-  set(pointer "each line after an optional heading must read like ${example}, one line per \
-vertex from 0. An output of another form needs a reader of its own in cmake/outputs.cmake and its \
+  set(pointer "after an optional heading without digits, each line must read like ${example}, \
+one line per vertex from 0. An output of another form needs a reader of its own in cmake/outputs.cmake and its \
 name in the form column of cmake/programs.txt")
   split_lines(lines "${output}")
-  # A first line that is not vertex 0's is a heading.
+  # A first line without a digit is a heading.
   if(lines)
     list(GET lines 0 first)
-    string(REPLACE "@vertex@" "0" pattern "${line_pattern}")
-    if(NOT first MATCHES "${pattern}")
+    if(NOT first MATCHES "[0-9]")
       list(POP_FRONT lines)
     endif()
   endif()
@@ -343,7 +342,7 @@ if(MODE STREQUAL "run")
     # Standard output and standard error go straight to the terminal, as when run by hand.
     execute_process(COMMAND "${${program}_PATH}" RESULT_VARIABLE result)
     ending(how "${result}")
-    string(REPLACE "exited with " "" how "${how}")
+    string(REPLACE "exited with status" "exit status" how "${how}")
     execute_process(COMMAND "${CMAKE_COMMAND}" -E echo "== ${program}: ${how} ==")
     if(NOT result STREQUAL "0")
       list(APPEND failed ${program})
@@ -372,8 +371,12 @@ if(MODE STREQUAL "output")
   endif()
   if(NOT result_${CHECK} STREQUAL "0")
     string(LENGTH "${output}" bytes)
-    message("FAIL: ${CHECK} printed ${bytes} bytes before it ended, not what ${expected_name} \
+    if(bytes EQUAL 0)
+      message("FAIL: ${CHECK} printed nothing before it ended")
+    else()
+      message("FAIL: ${CHECK} printed ${bytes} bytes before it ended, not what ${expected_name} \
 holds")
+    endif()
     return()
   endif()
   message("FAIL: ${CHECK}'s standard output differs from ${expected_name}:")
