@@ -14,6 +14,14 @@ quick_start() {
         in_section && fence == 2 * block - 1 { lines++; if (lines == want) { print; exit } }' README.md
 }
 
+# The line of a code block in README.md's Setup section that starts with $1, without its indent.
+setup_line() {
+    awk -v start="$1" '/^## / { in_section = ($0 == "## Setup") }
+        in_section && /^ *```/ { in_code = !in_code; next }
+        in_section && in_code { sub(/^ */, "") } in_section && in_code && index($0, start) == 1 {
+            print; exit }' README.md
+}
+
 # The line of README.md (or of the file $2) that starts with $1 after any indent and shell prompt,
 # without them.
 readme_line() {
