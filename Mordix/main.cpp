@@ -13,7 +13,7 @@ constexpr int vertexCount = 4;
 // What each cell holds: 1 when its row's vertex and its column's vertex are joined, else 0.
 using Cell = int;
 static_assert(vertexCount >= 1, "vertexCount must be at least 1: the matrix has a row per vertex");
-static_assert(sizeof(Cell) * vertexCount * vertexCount <= 256 * 1024,
+static_assert(sizeof(Cell) * vertexCount * vertexCount <= 262144,
               "the matrix must fit in 256 KB to be a local of main: a stack is a few MB or less");
 
 // Records the undirected edge u-v. A bad index stops the program before any cell is touched:

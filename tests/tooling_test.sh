@@ -1,0 +1,222 @@
+#!/bin/sh
+# The tooling on a graph of its own: cmake/outputs.cmake (the refresh, the README check and the
+# run target's script) and tests/program_test.sh, run on stand-in programs that print fixed text
+# and exit with a fixed status, in a temporary folder with a README and expected files of its own.
+#
+#   tooling_test.sh CASE SOURCE_DIR CMAKE
+#
+# Each CASE exits with 0 when the tooling did what it must, 1 when it did not, and 77 when it
+# cannot be checked here (CTest reports that as skipped).
+set -u
+case_name=$1
+source_dir=$2
+cmake=$3
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+status=0
+
+fail() {
+    echo "FAIL: $*" >&2
+    status=1
+}
+
+# program NAME STATUS TEXT: NAME prints TEXT exactly and exits with STATUS.
+program() {
+    printf '%s' "$3" >"$dir/bin/$1.out"
+    printf '#!/bin/sh\ncat "$0.out"\nexit %s\n' "$2" >"$dir/bin/$1"
+    chmod +x "$dir/bin/$1"
+}
+
+# outputs MODE [CHECK]: runs the script in MODE into $dir/said; its exit status is the function's.
+outputs() {
+    "$cmake" -DMODE="$1" ${2:+-DCHECK="$2"} -P "$dir/settings.cmake" >"$dir/said" 2>&1
+}
+
+# expect_said TEXT...: each TEXT is a whole line of $dir/said.
+expect_said() {
+    for text in "$@"; do
+        grep -qxF -- "$text" "$dir/said" || { cat "$dir/said" >&2; fail "not said: $text"; }
+    done
+}
+
+# expect_readme TEXT...: each TEXT is a whole line of the README.
+expect_readme() {
+    for text in "$@"; do
+        grep -qxF -- "$text" "$dir/README.md" || fail "the README has no line: $text"
+    done
+}
+
+# expect_check PROGRAM PASSES|FAILS: the README check of PROGRAM passes or prints a FAIL line.
+expect_check() {
+    outputs readme "$1" || { cat "$dir/said" >&2; fail "the README check of $1 itself failed"; }
+    if grep -q '^FAIL: ' "$dir/said"; then
+        [ "$2" = FAILS ] || { cat "$dir/said" >&2; fail "the README check of $1 failed"; }
+    else
+        [ "$2" = PASSES ] || { cat "$dir/said" >&2; fail "the README check of $1 passed"; }
+    fi
+}
+
+# A graph with a negative weight, self-loops in both views and a repeated edge in the lists.
+mkdir "$dir/bin" "$dir/expected"
+program Tandrel 0 "Vértice 0: (1, -3) 
+Vértice 1: (0, -3) 
+"
+program Lirvane 0 "Adjacency List Representation:
+0: 0 0 1 1 
+1: 0 0 
+"
+program Mordix 0 "Adjacency Matrix Representation
+1 1 
+1 0 
+"
+{
+    for name in Tandrel Lirvane Mordix; do
+        printf 'set(%s_PATH "%s")\n' "$name" "$dir/bin/$name"
+    done
+    printf 'set(EXPECTED_DIR "%s")\nset(README "%s")\n' "$dir/expected" "$dir/README.md"
+    printf 'set(BUILD_FOLDER build)\nset(WORK_DIR "%s")\n' "$dir"
+    printf 'include("%s/cmake/outputs.cmake")\n' "$source_dir"
+} >"$dir/settings.cmake"
+fence='```'
+printf '# A graph of the tests\n\n' >"$dir/README.md"
+for marker in "drawing of Tandrel" "output of Tandrel" "memory of Tandrel" \
+    "drawing of Lirvane and Mordix" "output of Lirvane" "memory of Lirvane" "output of Mordix" \
+    "memory of Mordix"; do
+    case $marker in
+    memory*) printf '<!-- %s -->\nto be generated\n\n' "$marker" ;;
+    *) printf '<!-- %s -->\n%s\n%s\n\n' "$marker" "$fence" "$fence" ;;
+    esac
+done >>"$dir/README.md"
+outputs refresh || { cat "$dir/said" >&2; fail "the first refresh failed"; exit 1; }
+cp "$dir/README.md" "$dir/README.refreshed"
+
+case $case_name in
+weights_loops_repeats)
+    expect_readme "    v0((0)) ---|weight -3| v1((1))" \
+        '    s0["adjList[0]"] space e0_0["(1, -3)"]' \
+        "2 lists holding 2 (neighbour, weight) entries" \
+        "    v0((0)) --- v0" "    v0 --- v1((1))" \
+        '    s0["adjList[0]"] space e0_0["0"] e0_1["0"] e0_2["1"] e0_3["1"]' \
+        '    s1["adjList[1]"] space e1_0["0"] e1_1["0"] space:2' \
+        "2 lists holding 6 entries" \
+        '    r0["0"] c0_0["1"] c0_1["1"]' "    class c0_1,c1_0 one" "    class c1_1 diagonal" \
+        "    class c0_0 diagonalOne" "4 cells, 3 of them 1"
+    cmp -s "$dir/expected/Lirvane.txt" "$dir/bin/Lirvane.out" || fail "Lirvane.txt is not its output"
+    for name in Tandrel Lirvane Mordix; do
+        expect_check "$name" PASSES
+    done
+    ;;
+stale_drawing)
+    perl -0pe 's/(    v0 --- v1\(\(1\)\)\n)/$1    v1 --- v1\n/' "$dir/README.refreshed" >"$dir/README.md"
+    cmp -s "$dir/README.md" "$dir/README.refreshed" && fail "the fixture did not change the drawing"
+    expect_check Lirvane FAILS
+    expect_said "FAIL: README.md does not show a drawing of what Lirvane prints now:" \
+        "-    v1 --- v1" \
+        "Lirvane and Mordix show one graph: an edge or a vertex count changed in one must change in the other too, and the refresh refuses until they print one graph again." \
+        "if you changed the graph on purpose, make what it prints now the expected output: cmake --build build --target refresh-expected --parallel"
+    [ "$(grep -c '^FAIL: ' "$dir/said")" -eq 1 ] || fail "more than the drawing failed"
+    expect_check Mordix FAILS
+    expect_check Tandrel PASSES
+    ;;
+stripped_spaces)
+    perl -pi -e 's/ +$// if /^[01] /' "$dir/README.md"
+    expect_check Mordix FAILS
+    expect_said "FAIL: README.md does not show what Mordix prints now:" "-1 1" "+1 1 " \
+        "The lines differ only in the spaces at their ends, which are part of the output: an editor may have removed them."
+    ;;
+repeated_marker)
+    printf '<!-- memory of Mordix -->\nto be generated\n' >>"$dir/README.md"
+    expect_check Mordix FAILS
+    expect_said "FAIL: README.md has the line '<!-- memory of Mordix -->' more than once: keep one, so that one block is generated there"
+    cp "$dir/README.md" "$dir/README.twice"
+    outputs refresh && fail "the refresh went through with a repeated marker"
+    [ "$(head -n 1 "$dir/said")" = "Nothing was refreshed: README.md has the line '<!-- memory of Mordix -->' more than once: keep one, so that one block is generated there" ] ||
+        { cat "$dir/said" >&2; fail "the refusal's first line is not the reason"; }
+    cmp -s "$dir/README.md" "$dir/README.twice" || fail "the refused refresh changed the README"
+    ;;
+views_apart)
+    program Mordix 0 "Adjacency Matrix Representation
+1 0 
+0 0 
+"
+    cp "$dir/README.md" "$dir/README.before"
+    outputs refresh && fail "the refresh went through with Lirvane and Mordix apart"
+    [ "$(head -n 1 "$dir/said")" = "Nothing was refreshed: Lirvane and Mordix show one graph, but now print different ones, so the README cannot draw it: change the vertex count and the edges the same way in both" ] ||
+        { cat "$dir/said" >&2; fail "the refusal's first line is not the reason"; }
+    cmp -s "$dir/README.md" "$dir/README.before" || fail "the refused refresh changed the README"
+    cmp -s "$dir/expected/Lirvane.txt" "$dir/bin/Lirvane.out" || fail "it changed Lirvane.txt"
+    ;;
+bad_cell)
+    program Mordix 0 "Adjacency Matrix Representation
+1 1 
+1 -16843010 
+"
+    expect_check Mordix FAILS
+    expect_said "FAIL: Mordix's matrix holds -16843010 in row 1, column 1, where every cell must be 0 or 1: an uninitialised matrix does that. Is the \`= {}\` missing where main declares the matrix?"
+    ;;
+output_check)
+    outputs output Tandrel && [ ! -s "$dir/said" ] || { cat "$dir/said" >&2; fail "Tandrel.output"; }
+    program Tandrel 0 "Vértice 0: (1, 5) 
+Vértice 1: (0, -3) 
+"
+    outputs output Tandrel || fail "the output check itself failed"
+    expect_said "FAIL: Tandrel's standard output differs from tests/expected/Tandrel.txt:" \
+        "--- tests/expected/Tandrel.txt (expected)" "+++ what Tandrel prints now" \
+        "-Vértice 0: (1, -3) " "+Vértice 0: (1, 5) " \
+        "if you changed the graph on purpose, make what it prints now the expected output: cmake --build build --target refresh-expected --parallel"
+    printf 'addEdge: vertex 4 is out of range\n' >"$dir/err"
+    printf '#!/bin/sh\ncat "%s" >&2\nexit 1\n' "$dir/err" >"$dir/bin/Lirvane"
+    outputs output Lirvane || fail "the output check itself failed"
+    expect_said "FAIL: Lirvane exited with status 1, expected exit status 0" \
+        "FAIL: Lirvane wrote on standard error:" "addEdge: vertex 4 is out of range" \
+        "FAIL: Lirvane printed nothing before it ended"
+    ! grep -q refresh "$dir/said" || fail "the refresh is named for a program that failed"
+    ;;
+run_reports_a_failure)
+    program Lirvane 1 ""
+    outputs run && fail "the run went through with Lirvane exiting with 1"
+    expect_said "== Tandrel ==" "== Tandrel: exit status 0 ==" "== Lirvane: exit status 1 ==" \
+        "== Mordix: exit status 0 ==" "failed: Lirvane"
+    ;;
+killed_refresh)
+    # A refresh that the system stops as it writes: each file must stay whole, old or new.
+    command -v git >/dev/null 2>&1 || exit 77
+    cp "$source_dir/.gitignore" "$dir/.gitignore"
+    git -C "$dir" init -q && git -C "$dir" add README.md expected .gitignore &&
+        git -C "$dir" -c user.name=t -c user.email=t@t commit -qm as-refreshed ||
+        { fail "cannot make a git repository of the fixture"; exit 1; }
+    lines=$(awk 'BEGIN { for (i = 0; i < 3000; i++) printf "Vértice %d: \n", i }')
+    program Tandrel 0 "$lines
+"
+    (ulimit -f 16 && outputs refresh) && fail "the refresh went through within 16 blocks of file size"
+    [ -n "$(find "$dir" -name '*.refreshing')" ] || fail "the refresh was not stopped as it wrote"
+    shown=$(git -C "$dir" status --porcelain --untracked-files=all -- README.md README.md.refreshing expected)
+    [ -z "$shown" ] || { echo "$shown" >&2; fail "git status shows what the stopped refresh left"; }
+    outputs refresh || { cat "$dir/said" >&2; fail "the refresh after it failed"; }
+    [ -z "$(find "$dir" -name '*.refreshing')" ] || fail "a half-written file is left"
+    cmp -s "$dir/expected/Tandrel.txt" "$dir/bin/Tandrel.out" || fail "Tandrel.txt is not new"
+    grep -qxF "3000 lists holding 0 (neighbour, weight) entries" "$dir/README.md" ||
+        fail "the README is not new"
+    ;;
+failing_process_checks)
+    # A check that runs and fails exits with 1, which CTest reports as failed; 77 would be skipped.
+    printf '#!/bin/sh\necho 1: 0 2>/dev/null\necho 2: 1 2>/dev/null\necho 3: 2 2>/dev/null\nexit 0\n' \
+        >"$dir/bin/Careless"
+    chmod +x "$dir/bin/Careless"
+    sh "$source_dir/tests/program_test.sh" write-errors "$dir/bin/Careless" >"$dir/said" 2>&1
+    [ $? -eq 1 ] || { cat "$dir/said" >&2; fail "write-errors did not exit with 1"; }
+    expect_said "FAIL: Careless: stdout closed: exit status 0 after a failed write, expected 1"
+    if command -v strace >/dev/null 2>&1 && strace -o /dev/null true 2>/dev/null; then
+        sh "$source_dir/tests/program_test.sh" writes-buffered "$dir/bin/Careless" >"$dir/said" 2>&1
+        [ $? -eq 1 ] || { cat "$dir/said" >&2; fail "writes-buffered did not exit with 1"; }
+        expect_said "FAIL: Careless: standard output written 3 times for 15 bytes, expected 1"
+    else
+        echo "note: no strace here; checked write-errors only"
+    fi
+    ;;
+*)
+    echo "usage: $0 CASE SOURCE_DIR CMAKE" >&2
+    exit 2
+    ;;
+esac
+exit $status
