@@ -193,11 +193,11 @@ using Edges = std::vector<std::pair<int, int>>;
 class GraphModel {
 public:
     GraphModel(const int vertices, const Edges& edges)
-        : neighbours(static_cast<std::size_t>(vertices))
+        : neighbours(vertices)
     {
         for (const auto& [u, v] : edges) {
-            neighbours.at(static_cast<std::size_t>(u)).push_back(v);
-            neighbours.at(static_cast<std::size_t>(v)).push_back(u);
+            neighbours.at(u).push_back(v);
+            neighbours.at(v).push_back(u);
         }
     }
 
@@ -208,7 +208,7 @@ public:
 
     bool joined(const int u, const int v) const
     {
-        const std::vector<int>& list = neighbours.at(static_cast<std::size_t>(u));
+        const std::vector<int>& list = neighbours.at(u);
         return std::find(list.begin(), list.end(), v) != list.end();
     }
 
@@ -222,9 +222,7 @@ private:
 inline std::vector<Edges> randomEdgeSets(const int vertices)
 {
     std::mt19937 random(20261222);
-    const auto vertex = [&random, vertices] {
-        return static_cast<int>(random() % static_cast<unsigned>(vertices));
-    };
+    const auto vertex = [&random, vertices]() -> int { return random() % vertices; };
     std::vector<Edges> sets;
     for (int set = 0; set < 300; ++set) {
         Edges& edges = sets.emplace_back(random() % 12);

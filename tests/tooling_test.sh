@@ -192,8 +192,14 @@ killed_refresh)
     [ -n "$(find "$dir" -name '*.refreshing')" ] || fail "the refresh was not stopped as it wrote"
     shown=$(git -C "$dir" status --porcelain --untracked-files=all -- README.md README.md.refreshing expected)
     [ -z "$shown" ] || { echo "$shown" >&2; fail "git status shows what the stopped refresh left"; }
+    # With the edit undone, nothing is new, yet the next refresh removes what the stopped one left.
+    cp "$dir/bin/Tandrel.out" "$dir/Tandrel.big"
+    git -C "$dir" show HEAD:expected/Tandrel.txt >"$dir/bin/Tandrel.out"
     outputs refresh || { cat "$dir/said" >&2; fail "the refresh after it failed"; }
     [ -z "$(find "$dir" -name '*.refreshing')" ] || fail "a half-written file is left"
+    [ -z "$(git -C "$dir" status --porcelain -- README.md expected)" ] || fail "files changed"
+    cp "$dir/Tandrel.big" "$dir/bin/Tandrel.out"
+    outputs refresh || { cat "$dir/said" >&2; fail "the refresh of the new output failed"; }
     cmp -s "$dir/expected/Tandrel.txt" "$dir/bin/Tandrel.out" || fail "Tandrel.txt is not new"
     grep -qxF "3000 lists holding 0 (neighbour, weight) entries" "$dir/README.md" ||
         fail "the README is not new"
