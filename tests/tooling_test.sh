@@ -134,6 +134,37 @@ repeated_marker)
         { cat "$dir/said" >&2; fail "the refusal's first line is not the reason"; }
     cmp -s "$dir/README.md" "$dir/README.twice" || fail "the refused refresh changed the README"
     ;;
+picture_limits)
+    # 12 entries in a list are drawn, 14 are not; a matrix is drawn up to 12 rows.
+    twelve=$(awk 'BEGIN { for (i = 0; i < 6; i++) printf "(0, %d) (0, %d) ", i, i }')
+    program Tandrel 0 "Vértice 0: $twelve
+"
+    outputs refresh || { cat "$dir/said" >&2; fail "the refresh failed"; }
+    expect_readme "1 list holding 12 (neighbour, weight) entries"
+    program Tandrel 0 "Vértice 0: $twelve(0, 9) (0, 9) 
+"
+    outputs refresh || { cat "$dir/said" >&2; fail "the refresh failed"; }
+    expect_readme "1 list holding 14 (neighbour, weight) entries; the picture is left out: the longest list holds 14 entries, more than 12"
+    [ "$(awk '/^<!-- memory of Tandrel -->$/ { getline; print; exit }' "$dir/README.md")" = \
+        "1 list holding 14 (neighbour, weight) entries; the picture is left out: the longest list holds 14 entries, more than 12" ] ||
+        fail "a picture is drawn above the line that says it is left out"
+    expect_check Tandrel PASSES
+    for rows in 12 13; do
+        matrix=$(awk -v n="$rows" 'BEGIN { for (r = 0; r < n; r++) { for (c = 0; c < n; c++) printf "0 "; printf "\n" } }')
+        lists=$(awk -v n="$rows" 'BEGIN { for (r = 0; r < n; r++) printf "%d: \n", r }')
+        program Mordix 0 "Adjacency Matrix Representation
+$matrix
+"
+        program Lirvane 0 "Adjacency List Representation:
+$lists
+"
+        outputs refresh || { cat "$dir/said" >&2; fail "the refresh of $rows vertices failed"; }
+        [ "$rows" -eq 13 ] || expect_readme "144 cells, 0 of them 1" \
+            '    r11["11"] c11_0["0"] c11_1["0"] c11_2["0"] c11_3["0"] c11_4["0"] c11_5["0"] c11_6["0"] c11_7["0"] c11_8["0"] c11_9["0"] c11_10["0"] c11_11["0"]'
+    done
+    expect_readme "169 cells, 0 of them 1; the picture is left out: the matrix has 13 rows, more than 12"
+    ! grep -qF 'c12_12' "$dir/README.md" || fail "a picture of 13 rows is drawn"
+    ;;
 views_apart)
     program Mordix 0 "Adjacency Matrix Representation
 1 0 
