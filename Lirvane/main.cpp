@@ -4,7 +4,6 @@
 // endpoint to the other's list, so every edge is stored twice and the lists keep insertion order.
 
 #include <cstdio>
-#include <initializer_list>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -13,19 +12,25 @@
 // What each list holds: a neighbour's vertex index.
 using Entry = int;
 
-// Records the undirected edge u-v: v goes to the end of u's list, then u to the end of v's.
+// Throws std::out_of_range, named after `function`, unless `vertex` is one of the lists' vertices.
+void checkVertex(const std::vector<std::vector<Entry>>& adjList, const int vertex,
+                 const std::string& function)
+{
+    if (vertex < 0 || vertex >= static_cast<int>(adjList.size())) {
+        const std::string valid =
+            adjList.empty() ? "the lists hold no vertices"
+                            : "valid vertices are 0 to " + std::to_string(adjList.size() - 1);
+        throw std::out_of_range(function + ": vertex " + std::to_string(vertex) +
+                                " is out of range; " + valid);
+    }
+}
+
+// Records the undirected edge u-v: v goes to the end of u's list, then u to the end of v's. Both
+// ends are checked first, so a rejected edge changes nothing.
 void addEdge(std::vector<std::vector<Entry>>& adjList, const int u, const int v)
 {
-    for (const int vertex : {u, v}) {
-        // Checked before any list is touched, so a rejected edge changes nothing.
-        if (vertex < 0 || vertex >= static_cast<int>(adjList.size())) {
-            const std::string valid =
-                adjList.empty() ? "the lists hold no vertices"
-                                : "valid vertices are 0 to " + std::to_string(adjList.size() - 1);
-            throw std::out_of_range("addEdge: vertex " + std::to_string(vertex) +
-                                    " is out of range; " + valid);
-        }
-    }
+    checkVertex(adjList, u, "addEdge");
+    checkVertex(adjList, v, "addEdge");
     adjList[u].push_back(v);
     adjList[v].push_back(u);
 }
