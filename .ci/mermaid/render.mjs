@@ -197,7 +197,14 @@ function examine(dom, key, block, count) {
     return right ? { size, shows } : { size, problem };
 }
 
-const blocks = mermaidBlocks(readFileSync(file, 'utf8'));
+let markdown;
+try {
+    markdown = readFileSync(file, 'utf8');
+} catch (error) {
+    console.error(`${file}: cannot be read: ${error.message}`);
+    process.exit(1);
+}
+const blocks = mermaidBlocks(markdown);
 if (blocks.length === 0) {
     console.error(`${file}: has no mermaid block`);
     process.exit(1);
