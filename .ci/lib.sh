@@ -1,5 +1,6 @@
-# Shared by the scripts in .ci/: reporting, the README's commands, copies of the tree.
-# Sourced, not run; every function expects the project's root as the current folder.
+# Shared by the scripts in .ci/: reporting, the README's commands, copies of the tree, packages.
+# Sourced, not run; every function but install_mermaid expects the project's root as the current
+# folder.
 
 step() { printf '\n==== %s ====\n' "$*"; }
 die() {
@@ -69,4 +70,26 @@ edit_line() {
 install_packages() {
     export DEBIAN_FRONTEND=noninteractive
     apt-get install -y -q "$@" || { apt-get update -q && apt-get install -y -q "$@"; }
+}
+
+# Mermaid and jsdom at the exact versions of .ci/mermaid/package-lock.json, installed once per
+# machine into ~/.cache/graph-representations/mermaid-<version>/ (Node.js and npm first, if they
+# are missing); npm ci checks every package against the lock file's integrity hash. Exports
+# MERMAID_HOME, the folder whose node_modules holds them. $1 is the project's root.
+install_mermaid() {
+    if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+        install_packages nodejs npm
+    fi
+    local lock=$1/.ci/mermaid/package-lock.json version installed
+    version=$(node -p 'require(process.argv[1]).dependencies.mermaid' "$1/.ci/mermaid/package.json")
+    MERMAID_HOME=${XDG_CACHE_HOME:-$HOME/.cache}/graph-representations/mermaid-$version
+    installed=$MERMAID_HOME/node_modules/mermaid/package.json
+    if [ ! -f "$installed" ] || ! cmp -s "$lock" "$MERMAID_HOME/package-lock.json"; then
+        mkdir -p "$MERMAID_HOME"
+        cp "$1/.ci/mermaid/package.json" "$lock" "$MERMAID_HOME/"
+        npm ci --no-audit --no-fund --prefix "$MERMAID_HOME"
+    fi
+    [ "$(node -p 'require(process.argv[1]).version' "$installed")" = "$version" ] ||
+        die "$MERMAID_HOME does not hold Mermaid $version"
+    export MERMAID_HOME
 }

@@ -5,11 +5,12 @@
 // 2 on wrong usage.
 //
 // MERMAID_HOME names the folder whose node_modules holds Mermaid and jsdom, as installed from
-// the lock file beside this script by .ci/mermaid-check.
+// the lock file beside this script by install_mermaid of .ci/lib.sh.
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { mermaidBlocks } from './blocks.mjs';
 
 const home = process.env.MERMAID_HOME;
 if (!home) {
@@ -33,29 +34,6 @@ globalThis.window = window;
 globalThis.document = window.document;
 const { default: mermaid } = await import(pathToFileURL(require.resolve('mermaid')).href);
 mermaid.initialize({ startOnLoad: false });
-
-// The fenced blocks whose info string is `mermaid`: an opening fence of three or more backticks
-// or tildes, indented by at most three spaces, closed by a line of at least as many of the same
-// character. Each comes with the line of its opening fence, from 1; `text` is null for a block
-// that is never closed.
-function mermaidBlocks(markdown) {
-    const lines = markdown.split(/\r?\n/);
-    const blocks = [];
-    for (let i = 0; i < lines.length; i++) {
-        const open = /^ {0,3}(`{3,}|~{3,})\s*([^\s`]*)/.exec(lines[i]);
-        if (!open) continue;
-        const fence = open[1];
-        const close = new RegExp(`^ {0,3}${fence[0]}{${fence.length},}\\s*$`);
-        let end = i + 1;
-        while (end < lines.length && !close.test(lines[end])) end++;
-        if (open[2] === 'mermaid') {
-            const text = end < lines.length ? lines.slice(i + 1, end).join('\n') : null;
-            blocks.push({ line: i + 1, text });
-        }
-        i = end;
-    }
-    return blocks;
-}
 
 let failed = false;
 for (const file of files) {
