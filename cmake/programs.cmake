@@ -1,6 +1,10 @@
-# Reads cmake/programs.txt, beside this file: GRAPHS_PROGRAMS lists the names in order, and for
+# Reads cmake/programs.txt, beside this file, or the table GRAPHS_PROGRAMS_TABLE names: the
+# tooling's own tests give it one of their own. GRAPHS_PROGRAMS lists the names in order, and for
 # each program P, P_FORM, P_FLUSHES, P_DRAWING and P_RUNTIME hold its other columns.
-file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/programs.txt" graphs_rows REGEX "^[^#]")
+if(NOT GRAPHS_PROGRAMS_TABLE)
+  set(GRAPHS_PROGRAMS_TABLE "${CMAKE_CURRENT_LIST_DIR}/programs.txt")
+endif()
+file(STRINGS "${GRAPHS_PROGRAMS_TABLE}" graphs_rows REGEX "^[^#]")
 set(GRAPHS_PROGRAMS)
 foreach(graphs_row IN LISTS graphs_rows)
   string(REPLACE "|" ";" graphs_fields "${graphs_row}")

@@ -75,8 +75,15 @@ program Mordix 0 "Adjacency Matrix Representation
     done
     printf 'set(EXPECTED_DIR "%s")\nset(README "%s")\n' "$dir/expected" "$dir/README.md"
     printf 'set(BUILD_FOLDER build)\nset(WORK_DIR "%s")\n' "$dir"
+    printf 'set(GRAPHS_PROGRAMS_TABLE "%s/programs.txt")\n' "$dir"
     printf 'include("%s/cmake/outputs.cmake")\n' "$source_dir"
 } >"$dir/settings.cmake"
+# The programs as shipped, whatever cmake/programs.txt says now.
+cat >"$dir/programs.txt" <<'EOF'
+Tandrel | weighted lists | every line | Tandrel            | needed
+Lirvane | lists          | every line | Lirvane and Mordix | needed
+Mordix  | matrix         | never      | Lirvane and Mordix | none
+EOF
 fence='```'
 printf '# A graph of the tests\n\n' >"$dir/README.md"
 for marker in "drawing of Tandrel" "output of Tandrel" "memory of Tandrel" \
@@ -164,6 +171,18 @@ $lists
     done
     expect_readme "169 cells, 0 of them 1; the picture is left out: the matrix has 13 rows, more than 12"
     ! grep -qF 'c12_12' "$dir/README.md" || fail "a picture of 13 rows is drawn"
+    ;;
+weighted_shared_drawing)
+    # Lists with weights share their drawing with a matrix: it shows which vertices are joined.
+    perl -pi -e 's/^Lirvane \| lists         /Lirvane | weighted lists/' "$dir/programs.txt"
+    program Lirvane 0 "Adjacency List Representation:
+0: (0, 7) (0, 7) (1, 2) (1, 9) 
+1: (0, 2) (0, 9) 
+"
+    outputs refresh || { cat "$dir/said" >&2; fail "the refresh failed"; }
+    expect_readme "    v0((0)) --- v0" "    v0 --- v1((1))" '    s1["adjList[1]"] space e1_0["(0, 2)"] e1_1["(0, 9)"] space:2' \
+        "2 lists holding 6 (neighbour, weight) entries"
+    ! grep -qF 'weight 7' "$dir/README.md" || fail "the shared drawing shows a weight"
     ;;
 views_apart)
     program Mordix 0 "Adjacency Matrix Representation
