@@ -63,6 +63,9 @@ function(run_case var binary exercise index)
   elseif(NOT status STREQUAL "")
     if(result STREQUAL status AND err STREQUAL "${line}\n")
       set(${var} "" PARENT_SCOPE)
+    elseif(result STREQUAL status)
+      set(${var} "${what} wrote ${wrote} on standard error, but it should write \"${line}\" \
+and a line end, as addEdge words it" PARENT_SCOPE)
     elseif(result MATCHES "^[0-9]+$")
       set(${var} "${what} ended the program with exit status ${result} after writing \
 ${wrote} on standard error, but it should stop it as addEdge does, with exit status ${status} \

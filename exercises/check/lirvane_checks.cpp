@@ -288,9 +288,12 @@ template <class E> struct Checks {
                (edges.empty() ? "" : "the ") + edgesText(edges, withWeights);
     }
 
-    // Reports the first list that differs from `want`, with why it should read so.
+    // Reports the first list that differs from `want`, with why it should read so: `why`, or
+    // for a call that changes only the lists of u and v (`touched`), why another one should not
+    // have changed.
     static void compareLists(Report& report, const std::string& after, const Lists& lists,
-                             const Want& want, const std::string& why, const std::string& graph)
+                             const Want& want, const std::string& why, const std::string& graph,
+                             const std::pair<int, int>* touched = nullptr)
     {
         if (lists.size() != want.size()) {
             report.wrong(after + ", there are " + std::to_string(lists.size()) +
@@ -300,9 +303,17 @@ template <class E> struct Checks {
         }
         for (std::size_t vertex = 0; vertex < want.size(); ++vertex) {
             if (!sameList(lists[vertex], want[vertex])) {
+                const bool untouched = touched != nullptr &&
+                                       static_cast<int>(vertex) != touched->first &&
+                                       static_cast<int>(vertex) != touched->second;
                 report.wrong(after + ", vertex " + std::to_string(vertex) + "'s list holds " +
                              listText(lists[vertex]) + ", but it should hold " +
-                             wantText(want[vertex]) + ": " + why + " (" + graph + ")");
+                             wantText(want[vertex]) + ": " +
+                             (untouched ? "only the lists of " + std::to_string(touched->first) +
+                                              " and " + std::to_string(touched->second) +
+                                              " change, so this one is as addEdge built it"
+                                        : why) +
+                             " (" + graph + ")");
                 return;
             }
         }
@@ -394,19 +405,21 @@ template <class E> struct Checks {
     static Case removeCase(const int vertices, const Edges& edges, const int u, const int v,
                            const bool there, const Want& after, const std::string& why)
     {
-        return {
-            3, [=](Report& report) {
-                const std::string call = "removeEdge(" + pairText(u, v) + ")";
-                report.describe(call + " " + on(vertices, edges, true));
-                Lists lists = build(vertices, edges);
-                const bool answer = askRemoveEdge(lists, u, v);
-                if (answer != there) {
-                    report.wrong(call + " returned " + (answer ? "true" : "false") + ", but " +
-                                 joinedText(u, v, there) + " (" + edgesText(edges, false) + ")");
-                    return;
-                }
-                compareLists(report, "after " + call, lists, after, why, edgesText(edges, true));
-            }};
+        return {3, [=](Report& report) {
+                    const std::string call = "removeEdge(" + pairText(u, v) + ")";
+                    report.describe(call + " " + on(vertices, edges, true));
+                    Lists lists = build(vertices, edges);
+                    const bool answer = askRemoveEdge(lists, u, v);
+                    if (answer != there) {
+                        report.wrong(call + " returned " + (answer ? "true" : "false") + ", but " +
+                                     joinedText(u, v, there) + " (" + edgesText(edges, false) +
+                                     ")");
+                        return;
+                    }
+                    const std::pair<int, int> touched(u, v);
+                    compareLists(report, "after " + call, lists, after, why, edgesText(edges, true),
+                                 &touched);
+                }};
     }
 
     static Case removeRefusal(const int vertices, const Edges& edges, const int u, const int v,

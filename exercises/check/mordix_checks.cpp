@@ -83,6 +83,12 @@ std::string refusalLine(const std::string& call)
            std::to_string(vertexCount - 1);
 }
 
+// The first of u and v that is not a vertex.
+int badOf(const int u, const int v)
+{
+    return u < 0 || u >= vertexCount ? u : v;
+}
+
 // Everything that depends on what a cell is; C is Mordix's Cell.
 template <class C> struct Checks {
     static constexpr Found hasEdgeFound =
@@ -215,7 +221,7 @@ template <class C> struct Checks {
     }
 
     // A call that must stop the program as addEdge stops it for a bad index.
-    static void refusal(Report& report, const std::string& call, const Edges& edges,
+    static void refusal(Report& report, const std::string& call, const Edges& edges, const int bad,
                         const std::function<void(Matrix&)>& attempt)
     {
         report.describe(call + " " + withEdges(edges));
@@ -223,9 +229,8 @@ template <class C> struct Checks {
         const std::string line = refusalLine(call);
         report.expectStop(1, line);
         attempt(*matrix);
-        report.wrong(call +
-                     " returned, but its index is out of range: it should stop the "
-                     "program as addEdge does, writing " +
+        report.wrong(call + " returned, but " + std::to_string(bad) +
+                     " is not a vertex: it should stop the program as addEdge does, writing " +
                      quoted(line) + " on standard error, with exit status 1");
     }
 
@@ -245,7 +250,7 @@ template <class C> struct Checks {
     static Case hasEdgeRefusal(const Edges& edges, const int u, const int v)
     {
         return {1, [=](Report& report) {
-                    refusal(report, "hasEdge(" + pairText(u, v) + ")", edges,
+                    refusal(report, "hasEdge(" + pairText(u, v) + ")", edges, badOf(u, v),
                             [u, v](Matrix& matrix) { askHasEdge(matrix, u, v); });
                 }};
     }
@@ -268,7 +273,7 @@ template <class C> struct Checks {
     static Case degreeRefusal(const Edges& edges, const int u)
     {
         return {2, [=](Report& report) {
-                    refusal(report, "degree(" + std::to_string(u) + ")", edges,
+                    refusal(report, "degree(" + std::to_string(u) + ")", edges, u,
                             [u](Matrix& matrix) { askDegree(matrix, u); });
                 }};
     }
@@ -300,7 +305,7 @@ template <class C> struct Checks {
     static Case removeRefusal(const Edges& edges, const int u, const int v)
     {
         return {3, [=](Report& report) {
-                    refusal(report, "removeEdge(" + pairText(u, v) + ")", edges,
+                    refusal(report, "removeEdge(" + pairText(u, v) + ")", edges, badOf(u, v),
                             [u, v](Matrix& matrix) { askRemoveEdge(matrix, u, v); });
                 }};
     }
