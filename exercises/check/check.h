@@ -218,7 +218,7 @@ struct Exercise {
 };
 
 // A string as C++ would quote it, so that spaces and line ends in printed text show.
-inline std::string quoted(const std::string& text)
+inline std::string inQuotes(const std::string& text)
 {
     std::string out = "\"";
     for (const char c : text) {
@@ -255,15 +255,16 @@ inline std::string firstDifference(const std::string& printed, const std::string
             break;
         }
         if (!hasWant) {
-            return "line " + std::to_string(line) + " is " + quoted(gotLine) +
+            return "line " + std::to_string(line) + " is " + inQuotes(gotLine) +
                    ", but there should be no such line";
         }
         if (!hasGot) {
-            return "line " + std::to_string(line) + " is missing; it should be " + quoted(wantLine);
+            return "line " + std::to_string(line) + " is missing; it should be " +
+                   inQuotes(wantLine);
         }
         if (gotLine != wantLine) {
-            return "line " + std::to_string(line) + " is " + quoted(gotLine) +
-                   ", but it should be " + quoted(wantLine);
+            return "line " + std::to_string(line) + " is " + inQuotes(gotLine) +
+                   ", but it should be " + inQuotes(wantLine);
         }
     }
     return printed == expected ? "" : "the text does not end with a line end";
@@ -308,7 +309,7 @@ inline int checkMain(const int argc, const char* const* argv,
         try {
             c.run(report);
         } catch (const std::exception& e) {
-            report.wrong(report.what() + " threw an exception: " + quoted(e.what()));
+            report.wrong(report.what() + " threw an exception: " + inQuotes(e.what()));
         } catch (...) {
             report.wrong(report.what() + " threw something that is not a std::exception");
         }

@@ -25,7 +25,7 @@ namespace {
 
 using check::Case;
 using check::Found;
-using check::quoted;
+using check::inQuotes;
 using check::Report;
 using check::State;
 using check::Status;
@@ -328,7 +328,7 @@ template <class E> struct Checks {
         report.describe(call + " " + on(vertices, edges, false));
         Lists lists = build(vertices, edges);
         const Lists before = lists;
-        const std::string asked = "std::out_of_range(" + quoted(message) + ")";
+        const std::string asked = "std::out_of_range(" + inQuotes(message) + ")";
         try {
             attempt(lists);
             report.wrong(call + " returned, but " + std::to_string(bad) +
@@ -336,13 +336,13 @@ template <class E> struct Checks {
             return;
         } catch (const std::out_of_range& e) {
             if (e.what() != message) {
-                report.wrong(call + " threw std::out_of_range(" + quoted(e.what()) +
+                report.wrong(call + " threw std::out_of_range(" + inQuotes(e.what()) +
                              "), but it should throw " + asked + ", as addEdge words it");
                 return;
             }
         } catch (const std::exception& e) {
             report.wrong(call + " threw an exception other than std::out_of_range, " +
-                         quoted(e.what()) + ": it should throw " + asked);
+                         inQuotes(e.what()) + ": it should throw " + asked);
             return;
         }
         if (lists != before) {

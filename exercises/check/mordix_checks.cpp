@@ -22,7 +22,7 @@ namespace {
 
 using check::Case;
 using check::Found;
-using check::quoted;
+using check::inQuotes;
 using check::Report;
 using check::State;
 using check::Status;
@@ -231,7 +231,7 @@ template <class C> struct Checks {
         attempt(*matrix);
         report.wrong(call + " returned, but " + std::to_string(bad) +
                      " is not a vertex: it should stop the program as addEdge does, writing " +
-                     quoted(line) + " on standard error, with exit status 1");
+                     inQuotes(line) + " on standard error, with exit status 1");
     }
 
     static Case hasEdgeCase(const Edges& edges, const int u, const int v, const bool joined)
