@@ -100,8 +100,8 @@ function(read_output prefix program form output)
   endif()
   set(unreadable "${program}'s output cannot be read as ${form}, so the README cannot draw it")
   set(pointer "after an optional heading without digits, each line must read like ${example}, \
-one line per vertex from 0. An output of another form needs a reader of its own in cmake/outputs.cmake and its \
-name in the form column of cmake/programs.txt")
+one line per vertex from 0. If the program is to print another form, that form needs a reader of \
+its own in cmake/outputs.cmake and its name in the form column of cmake/programs.txt")
   split_lines(lines "${output}")
   # A first line without a digit is a heading.
   if(lines)
@@ -578,7 +578,13 @@ holds")
   endif()
   message("FAIL: ${CHECK}'s standard output differs from ${expected_name}:")
   show_diff("${expected_name} (expected)" "${expected}" "what ${CHECK} prints now" "${output}")
-  message("${refresh_line}")
+  # An output that the refresh could not take is not one to make the expected one.
+  make_blocks(${CHECK})
+  if(problem_${CHECK} STREQUAL "")
+    message("${refresh_line}")
+  else()
+    message("${problem_${CHECK}}")
+  endif()
   return()
 endif()
 
@@ -612,7 +618,7 @@ if(MODE STREQUAL "readme")
       sharing(others ${CHECK})
       if(marker MATCHES "drawing" AND NOT others STREQUAL "")
         message("${CHECK} and ${others} show one graph: an edge or a vertex count changed in one \
-must change in the other too, and the refresh refuses until they print one graph again.")
+must change in the other too, or the refresh refuses.")
       endif()
     endif()
   endforeach()

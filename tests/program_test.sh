@@ -1,6 +1,9 @@
 #!/bin/sh
 # Runs a built program as a process and checks what only a process shows.
 #
+#   program_test.sh outputs MODE CMAKE SCRIPT PROGRAM
+#                                            cmake/outputs.cmake's check MODE (output or readme) of
+#                                            PROGRAM, through SCRIPT, the build's settings for it
 #   program_test.sh write-errors    PROGRAM  a failed write is reported, exit status 1
 #   program_test.sh writes-buffered PROGRAM  stdio's buffer gathers the lines: one write for an
 #                                            output that fits the smallest buffer, and fewer writes
@@ -12,6 +15,7 @@
 # sanitizers.
 set -u
 mode=$1
+[ "$mode" != outputs ] || { check=$2 cmake=$3 script=$4 && shift 3; }
 program=$2
 name=$(basename "$program")
 tmp=$(mktemp -d)
@@ -49,6 +53,14 @@ expect_no_write_error() {
 }
 
 case $mode in
+outputs)
+    # The script prints each failure on a line starting "FAIL: " and exits with 0.
+    "$cmake" -DMODE="$check" -DCHECK="$name" -P "$script" >"$tmp/said" 2>&1
+    rc=$?
+    cat "$tmp/said"
+    [ "$rc" -eq 0 ] || fail "cmake/outputs.cmake itself failed with status $rc"
+    if grep -q '^FAIL: ' "$tmp/said"; then status=1; fi
+    ;;
 write-errors)
     run_normally "its write errors cannot be checked"
     if [ -s "$tmp/out" ]; then
@@ -122,7 +134,7 @@ no-cxx-runtime)
     fi
     ;;
 *)
-    echo "usage: $0 write-errors|writes-buffered|no-cxx-runtime PROGRAM" >&2
+    echo "usage: $0 outputs MODE CMAKE SCRIPT PROGRAM | write-errors|writes-buffered|no-cxx-runtime PROGRAM" >&2
     exit 2
     ;;
 esac

@@ -119,7 +119,7 @@ stale_drawing)
     expect_check Lirvane FAILS
     expect_said "FAIL: README.md does not show a drawing of what Lirvane prints now:" \
         "-    v1 --- v1" \
-        "Lirvane and Mordix show one graph: an edge or a vertex count changed in one must change in the other too, and the refresh refuses until they print one graph again." \
+        "Lirvane and Mordix show one graph: an edge or a vertex count changed in one must change in the other too, or the refresh refuses." \
         "if you changed the graph on purpose, make what it prints now the expected output: cmake --build build --target refresh-expected --parallel"
     [ "$(grep -c '^FAIL: ' "$dir/said")" -eq 1 ] || fail "more than the drawing failed"
     expect_check Mordix FAILS
@@ -203,6 +203,11 @@ bad_cell)
 "
     expect_check Mordix FAILS
     expect_said "FAIL: Mordix's matrix holds -16843010 in row 1, column 1, where every cell must be 0 or 1: an uninitialised matrix does that. Is the \`= {}\` missing where main declares the matrix?"
+    # Its output test says the same in place of the refresh, which would refuse such an output.
+    outputs output Mordix || fail "the output check itself failed"
+    expect_said "FAIL: Mordix's standard output differs from tests/expected/Mordix.txt:" \
+        "Mordix's matrix holds -16843010 in row 1, column 1, where every cell must be 0 or 1: an uninitialised matrix does that. Is the \`= {}\` missing where main declares the matrix?"
+    ! grep -q refresh "$dir/said" || fail "the output check names the refresh, which would refuse"
     ;;
 output_check)
     outputs output Tandrel && [ ! -s "$dir/said" ] || { cat "$dir/said" >&2; fail "Tandrel.output"; }
