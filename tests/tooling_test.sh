@@ -58,7 +58,7 @@ expect_check() {
 
 # A graph with a negative weight, self-loops in both views and a repeated edge in the lists.
 mkdir "$dir/bin" "$dir/expected"
-program Tandrel 0 "Vértice 0: (1, -3) 
+program Tandrel 0 "Vértice 0: (1, -3) (0, 5) (0, 5) 
 Vértice 1: (0, -3) 
 "
 program Lirvane 0 "Adjacency List Representation:
@@ -99,9 +99,9 @@ cp "$dir/README.md" "$dir/README.refreshed"
 
 case $case_name in
 weights_loops_repeats)
-    expect_readme "    v0((0)) ---|weight -3| v1((1))" \
-        '    s0["adjList[0]"] space e0_0["(1, -3)"]' \
-        "2 lists holding 2 (neighbour, weight) entries" \
+    expect_readme "    v0((0)) ---|weight -3| v1((1))" "    v0 ---|weight 5| v0" \
+        '    s0["adjList[0]"] space e0_0["(1, -3)"] e0_1["(0, 5)"] e0_2["(0, 5)"]' \
+        "2 lists holding 4 (neighbour, weight) entries" \
         "    v0((0)) --- v0" "    v0 --- v1((1))" \
         '    s0["adjList[0]"] space e0_0["0"] e0_1["0"] e0_2["1"] e0_3["1"]' \
         '    s1["adjList[1]"] space e1_0["0"] e1_1["0"] space:2' \
@@ -217,7 +217,7 @@ Vértice 1: (0, -3)
     outputs output Tandrel || fail "the output check itself failed"
     expect_said "FAIL: Tandrel's standard output differs from tests/expected/Tandrel.txt:" \
         "--- tests/expected/Tandrel.txt (expected)" "+++ what Tandrel prints now" \
-        "-Vértice 0: (1, -3) " "+Vértice 0: (1, 5) " \
+        "-Vértice 0: (1, -3) (0, 5) (0, 5) " "+Vértice 0: (1, 5) " \
         "if you changed the graph on purpose, make what it prints now the expected output: cmake --build build --target refresh-expected --parallel"
     printf 'addEdge: vertex 4 is out of range\n' >"$dir/err"
     printf '#!/bin/sh\ncat "%s" >&2\nexit 1\n' "$dir/err" >"$dir/bin/Lirvane"
