@@ -54,7 +54,7 @@ class LirvaneDisplay : public testing::TestWithParam<DisplayCase> {};
 TEST_P(LirvaneDisplay, Writes)
 {
     const DisplayCase& c = GetParam();
-    EXPECT_EQ(displayed(build(c.vertices, c.edges)), c.expected);
+    EXPECT_EQ(c.expected, displayed(build(c.vertices, c.edges)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, LirvaneDisplay,
@@ -97,7 +97,7 @@ TEST(LirvaneDisplay, WritesTheSameTextEachCall)
         displayAdjList(adjList);
         displayAdjList(adjList);
     }
-    EXPECT_EQ(buffer.str(), "0: 1 \n1: 0 \n2: 2 2 \n0: 1 \n1: 0 \n2: 2 2 \n");
+    EXPECT_EQ("0: 1 \n1: 0 \n2: 2 2 \n0: 1 \n1: 0 \n2: 2 2 \n", buffer.str());
 }
 
 TEST(LirvaneDisplay, FlushesAfterEveryLine)

@@ -96,7 +96,7 @@ TEST_P(MordixDisplay, Writes)
     if (c.writtenForFourByFour) {
         SKIP_UNLESS_AS_SHIPPED();
     }
-    EXPECT_EQ(displayed(build(c.edges)), c.expected);
+    EXPECT_EQ(c.expected, displayed(build(c.edges)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -143,7 +143,7 @@ void expectEveryOrderWrites(Edges edges, const std::string& expected)
     std::sort(edges.begin(), edges.end());
     do {
         SCOPED_TRACE(testing::PrintToString(edges));
-        EXPECT_EQ(displayed(build(edges)), expected);
+        EXPECT_EQ(expected, displayed(build(edges)));
     } while (std::next_permutation(edges.begin(), edges.end()));
 }
 
@@ -173,14 +173,14 @@ std::string displayedTwice(const Edges& edges)
 TEST(MordixDisplay, WritesTheSameTextEachCall)
 {
     const Edges edges = {{0, last}, {one, one}};
-    EXPECT_EQ(displayedTwice(edges), rowsWithOnes(edges) + rowsWithOnes(edges));
+    EXPECT_EQ(rowsWithOnes(edges) + rowsWithOnes(edges), displayedTwice(edges));
 }
 
 TEST(MordixDisplay, WritesTheSameTextEachCallAsShipped)
 {
     SKIP_UNLESS_AS_SHIPPED();
     const std::string once = "0 0 0 1 \n0 1 0 0 \n0 0 0 0 \n1 0 0 0 \n";
-    EXPECT_EQ(displayedTwice({{0, 3}, {1, 1}}), once + once);
+    EXPECT_EQ(once + once, displayedTwice({{0, 3}, {1, 1}}));
 }
 
 // The matrix sits between two guard rows, so a write just outside it changes a guard cell. All

@@ -58,7 +58,7 @@ class TandrelPrint : public testing::TestWithParam<PrintCase> {};
 TEST_P(TandrelPrint, Writes)
 {
     const PrintCase& c = GetParam();
-    EXPECT_EQ(printed(build(c.vertices, c.edges)), c.expected);
+    EXPECT_EQ(c.expected, printed(build(c.vertices, c.edges)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -103,7 +103,7 @@ TEST(TandrelPrint, PrintsTheSameTextEachCall)
     }
     const std::string once =
         "Vértice 0: (1, 2) \nVértice 1: (0, 2) \nVértice 2: (2, -1) (2, -1) \n";
-    EXPECT_EQ(buffer.str(), once + once);
+    EXPECT_EQ(once + once, buffer.str());
 }
 
 TEST(TandrelPrint, FlushesAfterEveryLine)
@@ -127,7 +127,7 @@ TEST(TandrelAddEdge, RejectsOutOfRangeAndChangesNothing)
         SCOPED_TRACE("addEdge(" + std::to_string(c.u) + ", " + std::to_string(c.v) + ")");
         support::expectOutOfRange([&graph, &c] { graph.addEdge(c.u, c.v, 1); },
                                   std::string("Graph::addEdge: ") + c.message);
-        EXPECT_EQ(printed(graph), "Vértice 0: (1, 9) \nVértice 1: (0, 9) \nVértice 2: \n");
+        EXPECT_EQ("Vértice 0: (1, 9) \nVértice 1: (0, 9) \nVértice 2: \n", printed(graph));
     }
 }
 
