@@ -72,6 +72,22 @@ install_packages() {
     apt-get install -y -q "$@" || { apt-get update -q && apt-get install -y -q "$@"; }
 }
 
+# Installs those of the Debian packages named that are missing: neither installed nor provided by
+# an installed package (as a nodejs from NodeSource provides npm).
+install_missing() {
+    local present missing
+    present=$(dpkg-query -W -f '${db:Status-Status}\t${Package}\t${Provides}\n' |
+        awk -F'\t' '$1 == "installed" { print $2; n = split($3, names, /, */)
+            for (i = 1; i <= n; i++) { sub(/ .*/, "", names[i]); print names[i] } }')
+    missing=$(printf '%s\n' "$@" | grep -vxF -e "$present" || true)
+    if [ -z "$missing" ]; then
+        echo "all $# packages are installed"
+    else
+        echo "installing the missing packages:" $missing
+        install_packages $missing
+    fi
+}
+
 # Mermaid and jsdom at the exact versions of .ci/mermaid/package-lock.json, installed once per
 # machine into ~/.cache/graph-representations/mermaid-<version>/ (Node.js and npm first, if they
 # are missing); npm ci checks every package against the lock file's integrity hash. Exports
