@@ -1,8 +1,10 @@
 # Runs the programs and keeps their expected outputs and the README's generated blocks in step
-# with what they print. The README has these generated blocks, each a code block right after a
-# marker line:
-#   <!-- output of P -->     what program P prints, byte for byte
-#   <!-- drawing of D -->    a drawing of the graph of the programs whose drawing column is D
+# with what they print. The README has these generated blocks, each right after a marker line:
+#   <!-- output of P -->     a code block of what program P prints, byte for byte
+#   <!-- drawing of D -->    a code block that draws the graph of the programs whose drawing
+#                            column is D
+#   <!-- memory of P -->     a picture of how P holds its graph, if it is drawn, and a line that
+#                            counts what P stores
 #
 # The build writes the settings (<Program>_PATH, EXPECTED_DIR, README, BUILD_FOLDER, WORK_DIR)
 # into a script that includes this file, and runs it as cmake -DMODE=<mode> -P <that script>:
@@ -10,7 +12,8 @@
 #            if any failed, so that one broken program does not hide the others.
 #   output   With -DCHECK=P: P must exit with 0, write nothing on standard error, and print what
 #            EXPECTED_DIR/P.txt holds. A difference is shown as git diff shows it.
-#   readme   With -DCHECK=P: the README must show P's output and the drawing made from it.
+#   readme   With -DCHECK=P: the README must show P's output and the drawing and picture made
+#            from it.
 #   refresh  Runs every program first. Only when all succeed, their outputs can be drawn and the
 #            programs that share a drawing print one graph, are EXPECTED_DIR/<Program>.txt and the
 #            README's blocks rewritten, and only where they differ, so a refresh with nothing
@@ -297,25 +300,26 @@ more than ${picture_limit}")
   if(form STREQUAL "matrix")
     math(EXPR columns "${vertices} + 1")
     string(APPEND diagram "    columns ${columns}\n    space")
-    set(heads)
+    # The ids of the blocks of each class, in classes_<class>.
+    set(classes_head)
     set(classes_one)
     set(classes_diagonal)
-    set(classes_diagonal_one)
+    set(classes_diagonalOne)
     math(EXPR last "${vertices} - 1")
     foreach(column RANGE ${last})
       string(APPEND diagram " h${column}[\"${column}\"]")
-      list(APPEND heads h${column})
+      list(APPEND classes_head h${column})
     endforeach()
     string(APPEND diagram "\n")
     foreach(row RANGE ${last})
       string(APPEND diagram "    r${row}[\"${row}\"]")
-      list(APPEND heads r${row})
+      list(APPEND classes_head r${row})
       set(column 0)
       foreach(cell IN LISTS ${prefix}_entries_${row})
         set(id c${row}_${column})
         string(APPEND diagram " ${id}[\"${cell}\"]")
         if(row EQUAL column AND cell STREQUAL "1")
-          list(APPEND classes_diagonal_one ${id})
+          list(APPEND classes_diagonalOne ${id})
         elseif(row EQUAL column)
           list(APPEND classes_diagonal ${id})
         elseif(cell STREQUAL "1")
@@ -331,18 +335,10 @@ more than ${picture_limit}")
     classDef diagonal stroke:#d97706,stroke-width:3px,stroke-dasharray:5 3
     classDef diagonalOne fill:#2563eb,color:#ffffff,stroke:#d97706,stroke-width:3px,stroke-dasharray:5 3
 ")
-    foreach(class head one diagonal diagonal_one)
-      set(name ${class})
-      if(class STREQUAL "diagonal_one")
-        set(name diagonalOne)
-      endif()
-      set(ids ${heads})
-      if(NOT class STREQUAL "head")
-        set(ids ${classes_${class}})
-      endif()
-      if(ids)
-        string(JOIN "," ids ${ids})
-        string(APPEND diagram "    class ${ids} ${name}\n")
+    foreach(class head one diagonal diagonalOne)
+      if(classes_${class})
+        string(JOIN "," ids ${classes_${class}})
+        string(APPEND diagram "    class ${ids} ${class}\n")
       endif()
     endforeach()
   else()
@@ -455,6 +451,7 @@ that one block is generated there" PARENT_SCOPE)
   string(LENGTH "\n${marker}\n" marker_length)
   math(EXPR fence_start "${at} + ${marker_length}")
   string(SUBSTRING "${text}" ${fence_start} -1 after_marker)
+  set(not_closed "the code block after '${marker}' in ${readme_name} is not closed")
   if(marker MATCHES "^<!-- memory of ")
     # A picture's block holds its fenced diagram, if any, and the line after it, all generated.
     set(${prefix}_error "${readme_name} has no line of text right after the line '${marker}' or \
@@ -464,8 +461,7 @@ after the code block there" PARENT_SCOPE)
     if(fence EQUAL 0)
       string(FIND "${after_marker}" "\n```\n" closing)
       if(closing EQUAL -1)
-        set(${prefix}_error "the code block after '${marker}' in ${readme_name} is not closed"
-          PARENT_SCOPE)
+        set(${prefix}_error "${not_closed}" PARENT_SCOPE)
         return()
       endif()
       math(EXPR line_start "${closing} + 5")
@@ -491,8 +487,7 @@ after the code block there" PARENT_SCOPE)
     if(NOT closing EQUAL 0)
       string(FIND "${body_and_rest}" "\n```" closing)
       if(closing EQUAL -1)
-        set(${prefix}_error "the code block after '${marker}' in ${readme_name} is not closed"
-          PARENT_SCOPE)
+        set(${prefix}_error "${not_closed}" PARENT_SCOPE)
         return()
       endif()
       math(EXPR closing "${closing} + 1")
@@ -639,7 +634,6 @@ file(GLOB leftovers "${EXPECTED_DIR}/*.refreshing" "${README}.refreshing")
 if(leftovers)
   file(REMOVE ${leftovers})
 endif()
-set(refusal "")
 foreach(program IN LISTS GRAPHS_PROGRAMS)
   run_program(${program})
   if(NOT result_${program} STREQUAL "0")
@@ -656,13 +650,12 @@ endforeach()
 # the same from each.
 file(READ "${README}" readme)
 set(new_readme "${readme}")
-set(placed)
 foreach(program IN LISTS GRAPHS_PROGRAMS)
   foreach(marker IN LISTS blocks_${program})
     string(MAKE_C_IDENTIFIER "${marker}" key)
-    if(marker IN_LIST placed)
-      find_block(shown "${new_readme}" "${marker}")
-      if(NOT shown_body STREQUAL "${block_${program}_${key}}")
+    # placed_<key>: the program whose block is already placed under that marker.
+    if(DEFINED placed_${key})
+      if(NOT "${block_${placed_${key}}_${key}}" STREQUAL "${block_${program}_${key}}")
         sharing(others ${program})
         fail_script("Nothing was refreshed: ${others} and ${program} show one graph, but now \
 print different ones, so the README cannot draw it: change the vertex count and the edges the \
@@ -675,7 +668,7 @@ same way in both")
       fail_script("Nothing was refreshed: ${shown_error}")
     endif()
     set(new_readme "${shown_before}${block_${program}_${key}}${shown_rest}")
-    list(APPEND placed "${marker}")
+    set(placed_${key} ${program})
   endforeach()
 endforeach()
 

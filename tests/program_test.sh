@@ -15,7 +15,7 @@
 # sanitizers.
 set -u
 mode=$1
-[ "$mode" != outputs ] || { check=$2 cmake=$3 script=$4 && shift 3; }
+[ "$mode" != outputs ] || { outputs_mode=$2 cmake=$3 script=$4 && shift 3; }
 program=$2
 name=$(basename "$program")
 tmp=$(mktemp -d)
@@ -55,7 +55,7 @@ expect_no_write_error() {
 case $mode in
 outputs)
     # The script prints each failure on a line starting "FAIL: " and exits with 0.
-    "$cmake" -DMODE="$check" -DCHECK="$name" -P "$script" >"$tmp/said" 2>&1
+    "$cmake" -DMODE="$outputs_mode" -DCHECK="$name" -P "$script" >"$tmp/said" 2>&1
     rc=$?
     cat "$tmp/said"
     [ "$rc" -eq 0 ] || fail "cmake/outputs.cmake itself failed with status $rc"
