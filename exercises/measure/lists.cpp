@@ -80,11 +80,14 @@ Measured measureLists(const Workload& work)
 
     // What the lists hold on the heap, as their capacities say, and the outer vector itself.
     std::size_t bytes = sizeof(Lists) + lists.capacity() * sizeof(std::vector<Entry>);
+    std::size_t entries = 0;
     for (const std::vector<Entry>& list : lists) {
         bytes += list.capacity() * sizeof(Entry);
+        entries += list.size();
     }
 
-    Measured measured{bytes, {}, {}, std::vector<unsigned char>(work.queries.size()), {}};
+    Measured measured{bytes, entries, {}, {}, std::vector<unsigned char>(work.queries.size()),
+                      {}};
     measured.lookupNs = timeRuns(work.runs, work.queries.size(), [&] {
         for (std::size_t i = 0; i < work.queries.size(); ++i) {
             measured.joined[i] = joined(lists, work.queries[i].first, work.queries[i].second);

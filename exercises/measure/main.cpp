@@ -195,6 +195,12 @@ std::vector<std::pair<int, int>> randomEdges(const int vertices, const bool dens
 // What the two representations found differently, or "" if nothing.
 std::string disagreement(const Workload& work, const Measured& lists, const Measured& matrix)
 {
+    if (lists.entries != 2 * work.edges.size() || matrix.entries != 2 * work.edges.size()) {
+        return "for " + std::to_string(work.edges.size()) + " edges the lists hold " +
+               std::to_string(lists.entries) + " entries and the matrix " +
+               std::to_string(matrix.entries) + " cells that are not 0, where each should hold " +
+               std::to_string(2 * work.edges.size());
+    }
     for (std::size_t i = 0; i < work.queries.size(); ++i) {
         if (lists.joined[i] != matrix.joined[i]) {
             const auto [u, v] = work.queries[i];

@@ -62,7 +62,15 @@ Measured measureMatrix(const Workload& work)
         cells[v * size + u] = 1;
     }
 
-    Measured measured{size * size * sizeof(Cell), {}, {},
+    // Every cell read once, in order, before the timing: the caches then hold as much of the
+    // matrix as they can, as they hold the lists just built, rather than whatever the writes of
+    // the edges left in them, which is all of a dense graph's matrix and little of a sparse one's.
+    std::size_t ones = 0;
+    for (std::size_t cell = 0; cell < size * size; ++cell) {
+        ones += cells[cell] != 0 ? 1 : 0;
+    }
+
+    Measured measured{size * size * sizeof(Cell), ones, {}, {},
                       std::vector<unsigned char>(work.queries.size()), {}};
     // The measurement's own lookup, one cell, without the index check of exercise 1.
     measured.lookupNs = timeRuns(work.runs, work.queries.size(), [&] {
