@@ -7,14 +7,16 @@
 // writes measurements.csv and measurements.md (the charts drawn from that file) into the folder
 // given as its argument. Every output starts with where and how it was measured.
 //   measure [--quick] [FOLDER]
+//   measure --draw FILE.csv      prints the measurements.md that FILE.csv draws
 #include <chrono>
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
@@ -213,8 +215,9 @@ std::string disagreement(const Workload& work, const Measured& lists, const Meas
         const auto [listsCount, listsDigest] = lists.neighbours[i];
         const auto [matrixCount, matrixDigest] = matrix.neighbours[i];
         if (listsCount != matrixCount || listsDigest != matrixDigest) {
-            return "the neighbours of " + std::to_string(work.visits[i]) + ": the lists handed on " +
-                   std::to_string(listsCount) + ", the matrix " + std::to_string(matrixCount) +
+            return "the neighbours of " + std::to_string(work.visits[i]) +
+                   ": the lists handed on " + std::to_string(listsCount) + ", the matrix " +
+                   std::to_string(matrixCount) +
                    (listsCount == matrixCount ? ", not the same ones" : "");
         }
     }
@@ -234,6 +237,20 @@ std::string timeText(const Spread& spread)
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::string(argv[1]) == "--draw") {
+        std::ifstream in(argv[2]);
+        if (!in) {
+            std::fprintf(stderr, "measure: cannot read %s\n", argv[2]);
+            return 1;
+        }
+        try {
+            std::fputs(drawCharts(readCsv(in)).c_str(), stdout);
+        } catch (const std::runtime_error& error) {
+            std::fprintf(stderr, "measure: %s: %s\n", argv[2], error.what());
+            return 1;
+        }
+        return 0;
+    }
     bool quick = false;
     std::string folder = ".";
     for (int i = 1; i < argc; ++i) {
@@ -241,7 +258,7 @@ int main(int argc, char** argv)
         if (argument == "--quick") {
             quick = true;
         } else if (argument.rfind("-", 0) == 0 || i + 1 < argc) {
-            std::fprintf(stderr, "usage: measure [--quick] [FOLDER]\n");
+            std::fprintf(stderr, "usage: measure [--quick] [FOLDER] | measure --draw FILE.csv\n");
             return 2;
         } else {
             folder = argument;
@@ -268,8 +285,8 @@ int main(int argc, char** argv)
         {"compiler", compiler()},
         {"build", std::string(GRAPHS_BUILD_TYPE) + ", flags `" + GRAPHS_BUILD_FLAGS + "`"},
         {"date", now()},
-        {"exercises", "Lirvane's Entry is `" + entryName() + "`, Mordix's Cell is `" + cellName() +
-                          "`"},
+        {"exercises",
+         "Lirvane's Entry is `" + entryName() + "`, Mordix's Cell is `" + cellName() + "`"},
         {"work", std::to_string(runs) + " runs of 2^17 queries and 2^14 visits each, V to " +
                      std::to_string(largest)},
         {"command", "`" + command + "`"},

@@ -70,8 +70,12 @@ Measured measureMatrix(const Workload& work)
         ones += cells[cell] != 0 ? 1 : 0;
     }
 
-    Measured measured{size * size * sizeof(Cell), ones, {}, {},
-                      std::vector<unsigned char>(work.queries.size()), {}};
+    Measured measured{size * size * sizeof(Cell),
+                      ones,
+                      {},
+                      {},
+                      std::vector<unsigned char>(work.queries.size()),
+                      {}};
     // The measurement's own lookup, one cell, without the index check of exercise 1.
     measured.lookupNs = timeRuns(work.runs, work.queries.size(), [&] {
         for (std::size_t i = 0; i < work.queries.size(); ++i) {

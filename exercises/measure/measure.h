@@ -21,7 +21,7 @@ struct Workload {
 
 struct Measured {
     std::size_t bytes;
-    std::size_t entries; // the entries of the lists, or the cells of the matrix holding 1
+    std::size_t entries;          // the entries of the lists, or the cells of the matrix holding 1
     std::vector<double> lookupNs; // a run's time of one query, for each run
     std::vector<double> visitNs;  // a run's time of one visit of all of a vertex's neighbours
     std::vector<unsigned char> joined; // the answer to each query, 1 for joined

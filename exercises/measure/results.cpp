@@ -211,25 +211,24 @@ std::string drawCharts(const Record& record)
     for (const auto& [name, value] : record.provenance) {
         text += "- " + name + ": " + value + "\n";
     }
-    text += "\nEach point is the median of the runs; the table under the charts gives the lowest "
-            "and the highest too. The vertex axis doubles at each step, so its even spacing reads "
-            "as a log scale. Lists in blue (E ≈ 2V) and teal (E ≈ V²/4), the matrix in orange "
-            "(E ≈ 2V) and purple (E ≈ V²/4).\n\n";
+    text += "\nEach point of a chart is the median of the runs; the table under the charts gives "
+            "each time as its median (lowest–highest). The vertex axis doubles at each step, so "
+            "its even spacing reads as a log scale. Lists in blue (E ≈ 2V) and teal (E ≈ V²/4), "
+            "the matrix in orange (E ≈ 2V) and purple (E ≈ V²/4); the matrix's bytes do not "
+            "depend on E, so in the first chart its purple line hides its orange one.\n\n";
     const std::vector<Row>& rows = record.rows;
     text += chart(
         rows, "Memory: bytes per vertex", "bytes",
         Value{[](const Row& row) { return static_cast<double>(row.listsBytes) / row.vertices; }},
         Value{[](const Row& row) { return static_cast<double>(row.matrixBytes) / row.vertices; }});
     text += '\n';
-    text += chart(
-        rows, "Are u and v joined? ns per query", "ns",
-        Value{[](const Row& row) { return row.listsLookup.median; }},
-        Value{[](const Row& row) { return row.matrixLookup.median; }});
+    text += chart(rows, "Are u and v joined? ns per query", "ns",
+                  Value{[](const Row& row) { return row.listsLookup.median; }},
+                  Value{[](const Row& row) { return row.matrixLookup.median; }});
     text += '\n';
-    text += chart(
-        rows, "Visit every neighbour of u: ns per vertex", "ns",
-        Value{[](const Row& row) { return row.listsVisit.median; }},
-        Value{[](const Row& row) { return row.matrixVisit.median; }});
+    text += chart(rows, "Visit every neighbour of u: ns per vertex", "ns",
+                  Value{[](const Row& row) { return row.listsVisit.median; }},
+                  Value{[](const Row& row) { return row.matrixVisit.median; }});
 
     text += "\n| V | graph | E | lists bytes | matrix bytes | lists lookup ns | matrix lookup ns | "
             "lists visit ns | matrix visit ns |\n"

@@ -128,8 +128,7 @@ TEST(Results, NameTheLineTheyCannotRead)
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"# a comment\n" + header,
-         "line 1 cannot be read: it is a comment with no 'name: value'"},
+        {"# a comment\n" + header, "line 1 cannot be read: it is a comment with no 'name: value'"},
         {row, "line 1 cannot be read: it is not the header " + header.substr(0, header.size() - 1)},
         {header + "16,sparse,30\n", "line 2 cannot be read: it has 3 fields, not 17"},
         {header + row + "16,medium,30,720,1024,1,1,1,1,1,1,1,1,1,1,1,1\n",
