@@ -211,11 +211,17 @@ std::string drawCharts(const Record& record)
     for (const auto& [name, value] : record.provenance) {
         text += "- " + name + ": " + value + "\n";
     }
-    text += "\nEach point of a chart is the median of the runs; the table under the charts gives "
-            "each time as its median (lowest–highest). The vertex axis doubles at each step, so "
-            "its even spacing reads as a log scale. Lists in blue (E ≈ 2V) and teal (E ≈ V²/4), "
-            "the matrix in orange (E ≈ 2V) and purple (E ≈ V²/4); the matrix's bytes do not "
-            "depend on E, so in the first chart its purple line hides its orange one.\n\n";
+    // Lines of at most 100 characters, as the rest of the exercise's text.
+    text += "\n"
+            "Each point of a chart is the median of the runs; the table under the charts gives "
+            "each time as its\n"
+            "median (lowest–highest). The vertex axis doubles at each step, so its even spacing "
+            "reads as a log\n"
+            "scale. Lists in blue (E ≈ 2V) and teal (E ≈ V²/4), the matrix in orange (E ≈ 2V) and "
+            "purple\n"
+            "(E ≈ V²/4); the matrix's bytes do not depend on E, so in the first chart its purple "
+            "line hides its\n"
+            "orange one.\n\n";
     const std::vector<Row>& rows = record.rows;
     text += chart(
         rows, "Memory: bytes per vertex", "bytes",
