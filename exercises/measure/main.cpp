@@ -60,10 +60,10 @@ std::string fieldOf(const char* const path, const std::string& name)
 std::string processor()
 {
 #if defined(__APPLE__)
-    char name[256] = {};
-    std::size_t size = sizeof(name);
-    if (sysctlbyname("machdep.cpu.brand_string", name, &size, nullptr, 0) == 0) {
-        return std::string(name) + " (macOS)";
+    char brand[256] = {};
+    std::size_t size = sizeof(brand);
+    if (sysctlbyname("machdep.cpu.brand_string", brand, &size, nullptr, 0) == 0) {
+        return std::string(brand) + " (macOS)";
     }
 #endif
     for (const char* const field : {"model name", "Model", "Hardware"}) {
