@@ -89,7 +89,8 @@ Measured measureLists(const Workload& work)
     Measured measured{bytes, entries, {}, {}, std::vector<unsigned char>(work.queries.size()), {}};
     measured.lookupNs = timeRuns(work.runs, work.queries.size(), [&] {
         for (std::size_t i = 0; i < work.queries.size(); ++i) {
-            measured.joined[i] = joined(lists, work.queries[i].first, work.queries[i].second);
+            measured.joined[i] =
+                joined(lists, work.queries[i].first, work.queries[i].second) ? 1 : 0;
         }
     });
 

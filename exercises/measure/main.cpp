@@ -167,7 +167,7 @@ public:
     // True with the chance `chance`.
     bool chance(const double chance)
     {
-        return engine() < chance * 4294967296.0;
+        return static_cast<double>(engine()) < chance * 4294967296.0;
     }
 
 private:
@@ -257,7 +257,7 @@ int main(int argc, char** argv)
         const std::string argument = argv[i];
         if (argument == "--quick") {
             quick = true;
-        } else if (argument.rfind("-", 0) == 0 || i + 1 < argc) {
+        } else if (argument.rfind('-', 0) == 0 || i + 1 < argc) {
             std::fprintf(stderr, "usage: measure [--quick] [FOLDER] | measure --draw FILE.csv\n");
             return 2;
         } else {

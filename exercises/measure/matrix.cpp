@@ -80,7 +80,7 @@ Measured measureMatrix(const Workload& work)
     measured.lookupNs = timeRuns(work.runs, work.queries.size(), [&] {
         for (std::size_t i = 0; i < work.queries.size(); ++i) {
             const auto [u, v] = work.queries[i];
-            measured.joined[i] = cells[u * size + v] != 0;
+            measured.joined[i] = cells[u * size + v] != 0 ? 1 : 0;
         }
     });
 
