@@ -1,6 +1,7 @@
 // The graph as Lirvane holds it, built with Lirvane's own addEdge: whatever its Entry is, a
 // neighbour's index or, after exercise 4, a (neighbour, weight) pair, which gets weight 1 here.
 #include <cstddef>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -12,17 +13,14 @@
 #include "Lirvane/main.cpp"
 #undef main
 
-#include "check.h"
-
 namespace {
-
-constexpr auto callAddEdge = GRAPHS_CALLER(addEdge);
 
 using Lists = std::vector<std::vector<Entry>>;
 constexpr bool weighted = std::is_same_v<Entry, std::pair<int, int>>;
 static_assert(weighted || std::is_same_v<Entry, int>,
               "the measurement knows an Entry of int or std::pair<int, int>");
 
+// A template, so that only the branch that fits Entry is compiled.
 template <class E> int neighbourOf(const E& entry)
 {
     if constexpr (std::is_same_v<E, std::pair<int, int>>) {
@@ -32,7 +30,18 @@ template <class E> int neighbourOf(const E& entry)
     }
 }
 
-// The measurement's own lookup, a scan of u's list, without the index check of exercise 1.
+// The call depends on L, so only the one that matches Lirvane's addEdge is compiled.
+template <class L> void add(L& lists, const int u, const int v)
+{
+    if constexpr (weighted) {
+        addEdge(lists, u, v, 1);
+    } else {
+        addEdge(lists, u, v);
+    }
+}
+
+// The measurement's own lookup, without the index check of exercise 1: u's list, entry by
+// entry, until one is v or the list ends.
 bool joined(const Lists& lists, const int u, const int v)
 {
     for (const Entry& entry : lists[u]) {
@@ -43,16 +52,24 @@ bool joined(const Lists& lists, const int u, const int v)
     return false;
 }
 
-template <class L> void add(L& lists, const int u, const int v)
+// Hands on each neighbour of u, as a traversal would: writes it to out and counts it. Returns
+// the count.
+std::size_t handOn(const Lists& lists, const int u, int* const out)
 {
-    if constexpr (weighted) {
-        callAddEdge(lists, u, v, 1);
-    } else {
-        callAddEdge(lists, u, v);
+    std::size_t count = 0;
+    for (const Entry& entry : lists[u]) {
+        out[count] = neighbourOf(entry);
+        ++count;
     }
+    return count;
 }
 
 } // namespace
+
+std::string entryName()
+{
+    return weighted ? "std::pair<int, int>" : "int";
+}
 
 Measured measureLists(const Workload& work)
 {
@@ -63,26 +80,30 @@ Measured measureLists(const Workload& work)
 
     // What the lists hold on the heap, as their capacities say, and the outer vector itself.
     std::size_t bytes = sizeof(Lists) + lists.capacity() * sizeof(std::vector<Entry>);
+    std::size_t entries = 0;
     for (const std::vector<Entry>& list : lists) {
         bytes += list.capacity() * sizeof(Entry);
+        entries += list.size();
     }
 
-    Measured measured{bytes, 0, 0, 0, 0};
-    measured.lookupNs = fastestNs(work.runs, work.queries.size(), [&] {
-        long long count = 0;
-        for (const auto& [u, v] : work.queries) {
-            count += joined(lists, u, v) ? 1 : 0;
+    Measured measured{bytes, entries, {}, {}, std::vector<unsigned char>(work.queries.size()), {}};
+    measured.lookupNs = timeRuns(work.runs, work.queries.size(), [&] {
+        for (std::size_t i = 0; i < work.queries.size(); ++i) {
+            measured.joined[i] =
+                joined(lists, work.queries[i].first, work.queries[i].second) ? 1 : 0;
         }
-        measured.joinedCount = count;
     });
-    measured.visitNs = fastestNs(work.runs, work.visits.size(), [&] {
-        long long sum = 0;
-        for (const int u : work.visits) {
-            for (const Entry& entry : lists[u]) {
-                sum += neighbourOf(entry);
-            }
+
+    std::vector<int> out(work.vertices);
+    std::vector<std::size_t> counts(work.visits.size());
+    measured.visitNs = timeRuns(work.runs, work.visits.size(), [&] {
+        for (std::size_t i = 0; i < work.visits.size(); ++i) {
+            counts[i] = handOn(lists, work.visits[i], out.data());
         }
-        measured.neighbourSum = sum;
     });
+    for (std::size_t i = 0; i < work.visits.size(); ++i) {
+        const std::size_t count = handOn(lists, work.visits[i], out.data());
+        measured.neighbours.emplace_back(counts[i], digest(out.data(), count));
+    }
     return measured;
 }

@@ -5,6 +5,8 @@
 // Mordix's addEdge writes them.
 #include <cstddef>
 #include <memory>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 #include "measure.h"
@@ -13,6 +15,42 @@
 #define main mordixMain
 #include "Mordix/main.cpp"
 #undef main
+
+namespace {
+
+// Hands on each neighbour of the vertex whose row this is, as a traversal would: every cell is
+// read, and its column written to out, where the count moves past it only if the cell holds 1.
+// So each cell costs the same whatever it holds. Returns the count.
+std::size_t handOn(const Cell* const row, const std::size_t size, int* const out)
+{
+    std::size_t count = 0;
+    for (std::size_t v = 0; v < size; ++v) {
+        out[count] = static_cast<int>(v);
+        count += row[v] != 0 ? 1 : 0;
+    }
+    return count;
+}
+
+} // namespace
+
+std::string cellName()
+{
+    if constexpr (std::is_same_v<Cell, int>) {
+        return "int";
+    } else if constexpr (std::is_same_v<Cell, bool>) {
+        return "bool";
+    } else if constexpr (std::is_same_v<Cell, char>) {
+        return "char";
+    } else if constexpr (std::is_same_v<Cell, signed char>) {
+        return "signed char";
+    } else if constexpr (std::is_same_v<Cell, unsigned char>) {
+        return "unsigned char";
+    } else if constexpr (std::is_same_v<Cell, short>) {
+        return "short";
+    } else {
+        return "a type of " + std::to_string(sizeof(Cell)) + " bytes";
+    }
+}
 
 Measured measureMatrix(const Workload& work)
 {
@@ -24,24 +62,38 @@ Measured measureMatrix(const Workload& work)
         cells[v * size + u] = 1;
     }
 
-    Measured measured{size * size * sizeof(Cell), 0, 0, 0, 0};
+    // Every cell read once, in order, before the timing: the caches then hold as much of the
+    // matrix as they can, as they hold the lists just built, rather than whatever the writes of
+    // the edges left in them, which is all of a dense graph's matrix and little of a sparse one's.
+    std::size_t ones = 0;
+    for (std::size_t cell = 0; cell < size * size; ++cell) {
+        ones += cells[cell] != 0 ? 1 : 0;
+    }
+
+    Measured measured{size * size * sizeof(Cell),
+                      ones,
+                      {},
+                      {},
+                      std::vector<unsigned char>(work.queries.size()),
+                      {}};
     // The measurement's own lookup, one cell, without the index check of exercise 1.
-    measured.lookupNs = fastestNs(work.runs, work.queries.size(), [&] {
-        long long count = 0;
-        for (const auto& [u, v] : work.queries) {
-            count += cells[u * size + v] != 0 ? 1 : 0;
+    measured.lookupNs = timeRuns(work.runs, work.queries.size(), [&] {
+        for (std::size_t i = 0; i < work.queries.size(); ++i) {
+            const auto [u, v] = work.queries[i];
+            measured.joined[i] = cells[u * size + v] != 0 ? 1 : 0;
         }
-        measured.joinedCount = count;
     });
-    measured.visitNs = fastestNs(work.runs, work.visits.size(), [&] {
-        long long sum = 0;
-        for (const int u : work.visits) {
-            const Cell* const row = &cells[u * size];
-            for (std::size_t v = 0; v < size; ++v) {
-                sum += row[v] != 0 ? static_cast<long long>(v) : 0;
-            }
+
+    std::vector<int> out(size);
+    std::vector<std::size_t> counts(work.visits.size());
+    measured.visitNs = timeRuns(work.runs, work.visits.size(), [&] {
+        for (std::size_t i = 0; i < work.visits.size(); ++i) {
+            counts[i] = handOn(&cells[work.visits[i] * size], size, out.data());
         }
-        measured.neighbourSum = sum;
     });
+    for (std::size_t i = 0; i < work.visits.size(); ++i) {
+        const std::size_t count = handOn(&cells[work.visits[i] * size], size, out.data());
+        measured.neighbours.emplace_back(counts[i], digest(out.data(), count));
+    }
     return measured;
 }

@@ -1,0 +1,254 @@
+#include "results.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <iomanip>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The four times of a row, in the order of the CSV's columns and of the table.
+constexpr const char* timeNames[] = {"lists_lookup", "matrix_lookup", "lists_visit",
+                                     "matrix_visit"};
+
+Spread Row::*const timeMembers[] = {&Row::listsLookup, &Row::matrixLookup, &Row::listsVisit,
+                                    &Row::matrixVisit};
+
+std::string densityName(const bool dense)
+{
+    return dense ? "dense" : "sparse";
+}
+
+std::string csvHeader()
+{
+    std::string header = "vertices,graph,edges,lists_bytes,matrix_bytes";
+    for (const char* name : timeNames) {
+        for (const char* part : {"median", "lowest", "highest"}) {
+            header += std::string(",") + name + "_ns_" + part;
+        }
+    }
+    return header;
+}
+
+std::string fixed(const double value, const int decimals)
+{
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(decimals) << value;
+    return text.str();
+}
+
+std::vector<std::string> fields(const std::string& line)
+{
+    std::vector<std::string> result;
+    std::istringstream in(line);
+    std::string field;
+    while (std::getline(in, field, ',')) {
+        result.push_back(field);
+    }
+    if (!line.empty() && line.back() == ',') {
+        result.emplace_back();
+    }
+    return result;
+}
+
+// The whole of `text` as a number of type T, or false.
+template <class T> bool parse(const std::string& text, T& value)
+{
+    std::istringstream in(text);
+    in >> value;
+    return !text.empty() && !in.fail() && in.peek() == std::istringstream::traits_type::eof();
+}
+
+Row parseRow(const std::string& line)
+{
+    const std::vector<std::string> cells = fields(line);
+    constexpr std::size_t columns = 5 + 3 * std::size(timeNames);
+    Row row{};
+    if (cells.size() != columns) {
+        throw std::runtime_error("it has " + std::to_string(cells.size()) + " fields, not " +
+                                 std::to_string(columns));
+    }
+    if (cells[1] != "sparse" && cells[1] != "dense") {
+        throw std::runtime_error("its graph is '" + cells[1] + "', neither sparse nor dense");
+    }
+    row.dense = cells[1] == "dense";
+    bool numbers = parse(cells[0], row.vertices) && parse(cells[2], row.edges) &&
+                   parse(cells[3], row.listsBytes) && parse(cells[4], row.matrixBytes);
+    std::size_t cell = 5;
+    for (Spread Row::*const member : timeMembers) {
+        Spread& spread = row.*member;
+        numbers = numbers && parse(cells[cell], spread.median) &&
+                  parse(cells[cell + 1], spread.lowest) && parse(cells[cell + 2], spread.highest);
+        cell += 3;
+    }
+    if (!numbers || row.vertices <= 0) {
+        throw std::runtime_error("a field that should be a number is not one");
+    }
+    return row;
+}
+
+// A series of a chart: one value a row, for the rows of one density, to one decimal.
+template <class Value>
+std::string series(const std::vector<Row>& rows, const bool dense, const Value value)
+{
+    std::string text = "[";
+    for (const Row& row : rows) {
+        if (row.dense == dense) {
+            text += (text.size() > 1 ? ", " : "") + fixed(value(row), 1);
+        }
+    }
+    return text + ']';
+}
+
+template <class Value>
+std::string chart(const std::vector<Row>& rows, const std::string& title, const std::string& unit,
+                  const Value lists, const Value matrix)
+{
+    std::string axis;
+    for (const Row& row : rows) {
+        if (!row.dense) {
+            axis += (axis.empty() ? "" : ", ") + std::to_string(row.vertices);
+        }
+    }
+    std::string text = "```mermaid\n"
+                       "---\n"
+                       "config:\n"
+                       "  xyChart:\n"
+                       "    showLegend: true\n"
+                       "  themeVariables:\n"
+                       "    xyChart:\n"
+                       "      plotColorPalette: \"#2f7ed8, #d9480f, #0a9396, #ae3ec9\"\n"
+                       "---\n"
+                       "xychart-beta\n";
+    text += "    title \"" + title + "\"\n";
+    text += "    x-axis \"vertices V, doubling\" [" + axis + "]\n";
+    text += "    y-axis \"" + unit + "\"\n";
+    text += "    line \"lists, E ≈ 2V\" " + series(rows, false, lists) + "\n";
+    text += "    line \"matrix, E ≈ 2V\" " + series(rows, false, matrix) + "\n";
+    text += "    line \"lists, E ≈ V²/4\" " + series(rows, true, lists) + "\n";
+    text += "    line \"matrix, E ≈ V²/4\" " + series(rows, true, matrix) + "\n";
+    return text + "```\n";
+}
+
+using Value = double (*)(const Row&);
+
+} // namespace
+
+Spread spreadOf(std::vector<double> times)
+{
+    if (times.empty()) {
+        throw std::invalid_argument("spreadOf: no times");
+    }
+    std::sort(times.begin(), times.end());
+    const std::size_t middle = times.size() / 2;
+    const double median =
+        times.size() % 2 == 1 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
+    return Spread{median, times.front(), times.back()};
+}
+
+void writeCsv(std::ostream& out, const Record& record)
+{
+    for (const auto& [name, value] : record.provenance) {
+        out << "# " << name << ": " << value << '\n';
+    }
+    out << csvHeader() << '\n';
+    for (const Row& row : record.rows) {
+        out << row.vertices << ',' << densityName(row.dense) << ',' << row.edges << ','
+            << row.listsBytes << ',' << row.matrixBytes;
+        for (Spread Row::*const member : timeMembers) {
+            const Spread& spread = row.*member;
+            out << ',' << fixed(spread.median, 2) << ',' << fixed(spread.lowest, 2) << ','
+                << fixed(spread.highest, 2);
+        }
+        out << '\n';
+    }
+}
+
+Record readCsv(std::istream& in)
+{
+    Record record;
+    std::string line;
+    int number = 0;
+    bool header = false;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        try {
+            if (!header && line.rfind("# ", 0) == 0) {
+                const std::size_t colon = line.find(": ");
+                if (colon == std::string::npos) {
+                    throw std::runtime_error("it is a comment with no 'name: value'");
+                }
+                record.provenance.emplace_back(line.substr(2, colon - 2), line.substr(colon + 2));
+            } else if (!header) {
+                if (line != csvHeader()) {
+                    throw std::runtime_error("it is not the header " + csvHeader());
+                }
+                header = true;
+            } else {
+                record.rows.push_back(parseRow(line));
+            }
+        } catch (const std::runtime_error& error) {
+            throw std::runtime_error("line " + std::to_string(number) +
+                                     " cannot be read: " + error.what());
+        }
+    }
+    if (!header) {
+        throw std::runtime_error("it has no header line " + csvHeader());
+    }
+    return record;
+}
+
+std::string drawCharts(const Record& record)
+{
+    std::string text;
+    for (const auto& [name, value] : record.provenance) {
+        text += "- " + name + ": " + value + "\n";
+    }
+    // Lines of at most 100 characters, as the rest of the exercise's text.
+    text += "\n"
+            "Each point of a chart is the median of the runs; the table under the charts gives "
+            "each time as its\n"
+            "median (lowest–highest). The vertex axis doubles at each step, so its even spacing "
+            "reads as a log\n"
+            "scale. Lists in blue (E ≈ 2V) and teal (E ≈ V²/4), the matrix in orange (E ≈ 2V) and "
+            "purple\n"
+            "(E ≈ V²/4); the matrix's bytes do not depend on E, so in the first chart its purple "
+            "line hides its\n"
+            "orange one.\n\n";
+    const std::vector<Row>& rows = record.rows;
+    text += chart(
+        rows, "Memory: bytes per vertex", "bytes",
+        Value{[](const Row& row) { return static_cast<double>(row.listsBytes) / row.vertices; }},
+        Value{[](const Row& row) { return static_cast<double>(row.matrixBytes) / row.vertices; }});
+    text += '\n';
+    text += chart(rows, "Are u and v joined? ns per query", "ns",
+                  Value{[](const Row& row) { return row.listsLookup.median; }},
+                  Value{[](const Row& row) { return row.matrixLookup.median; }});
+    text += '\n';
+    text += chart(rows, "Visit every neighbour of u: ns per vertex", "ns",
+                  Value{[](const Row& row) { return row.listsVisit.median; }},
+                  Value{[](const Row& row) { return row.matrixVisit.median; }});
+
+    text += "\n| V | graph | E | lists bytes | matrix bytes | lists lookup ns | matrix lookup ns | "
+            "lists visit ns | matrix visit ns |\n"
+            "|--:|---|--:|--:|--:|--:|--:|--:|--:|\n";
+    for (const Row& row : rows) {
+        text += "| " + std::to_string(row.vertices) + " | " + densityName(row.dense) + " | " +
+                std::to_string(row.edges) + " | " + std::to_string(row.listsBytes) + " | " +
+                std::to_string(row.matrixBytes);
+        for (Spread Row::*const member : timeMembers) {
+            const Spread& spread = row.*member;
+            text += " | " + fixed(spread.median, 1) + " (" + fixed(spread.lowest, 1) + "–" +
+                    fixed(spread.highest, 1) + ")";
+        }
+        text += " |\n";
+    }
+    return text;
+}
