@@ -157,14 +157,16 @@ std::string endDifference(const std::string& got, const std::string& want)
     if (got.size() > want.size() && got.compare(0, want.size(), want) == 0) {
         const std::string extra = got.substr(want.size());
         if (!want.empty() && want.back() == '\n') {
-            return "the right text, then an extra " +
-                   std::string(extra.find('\n') + 1 < extra.size() ? "text: " : "line: ") +
-                   spoken(extra);
+            const bool one = extra.find('\n') + 1 >= extra.size();
+            return std::string("the right text, then ") +
+                   (one ? "an extra line: " : "extra lines: ") + spoken(extra);
         }
         return "the right text, then " + spoken(extra);
     }
     if (got.size() < want.size() && want.compare(0, got.size(), got) == 0) {
-        return "the right text without its end, " + spoken(want.substr(got.size()));
+        const std::string missing = want.substr(got.size());
+        return missing == "\n" ? "the right text without its line end"
+                               : "the right text without " + spoken(missing) + " at its end";
     }
     return "";
 }
