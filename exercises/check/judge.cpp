@@ -1015,10 +1015,8 @@ private:
                              listText(seen.lists[vertex], model.weighted()) +
                              ", but it should hold " + listText(want[vertex], model.weighted()) +
                              (refused     ? nothing
-                              : untouched ? ": only the lists of " + std::to_string(u) + " and " +
-                                                std::to_string(v) +
-                                                " change, so this one is as addEdge "
-                                                "built it"
+                              : untouched ? ": " + touchedText(u, v) +
+                                                ", so this one is as addEdge built it"
                                           : ""),
                          refused ? last.name + " changed the lists though it refused"
                                  : "the lists after " + last.name + " are not as they should be");
@@ -1051,6 +1049,13 @@ private:
                 }
             }
         }
+    }
+
+    static std::string touchedText(const int u, const int v)
+    {
+        return u == v ? "only " + std::to_string(u) + "'s list changes"
+                      : "only the lists of " + std::to_string(u) + " and " + std::to_string(v) +
+                            " change";
     }
 
     bool sameList(const std::vector<std::pair<int, int>>& got,
