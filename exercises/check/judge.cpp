@@ -1293,6 +1293,7 @@ int verdict(const std::string& scratch, const std::string& shipped, const std::s
             } else {
                 std::string first;
                 int hiddenPlanned = 0;
+                int hiddenStarted = 0; // run, or skipped after a time limit
                 for (std::size_t i = 0; i < cases.all.size(); ++i) {
                     Case c = cases.all[i];
                     if (c.exercise != exercise.number) {
@@ -1301,6 +1302,7 @@ int verdict(const std::string& scratch, const std::string& shipped, const std::s
                     hiddenPlanned += c.hidden ? 1 : 0;
                     resolve(c, status.vertices);
                     const auto result = ran.find(static_cast<int>(i));
+                    hiddenStarted += c.hidden && result != ran.end() ? 1 : 0;
                     std::vector<Part> parts;
                     if (result == ran.end() || result->second == "skipped") {
                         Part skipped;
@@ -1346,7 +1348,7 @@ int verdict(const std::string& scratch, const std::string& shipped, const std::s
                 if (line.cases == 0 && first.empty()) {
                     line.state = "error";
                     line.text = "error: no case of " + exercise.title + " ran";
-                } else if (hiddenPlanned > 0 && line.hidden == 0) {
+                } else if (hiddenPlanned > 0 && hiddenStarted == 0) {
                     line.state = "error";
                     line.text = "error: " + std::to_string(hiddenPlanned) +
                                 " hidden cases were asked for, and none ran" + counts;
