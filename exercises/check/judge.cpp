@@ -738,9 +738,7 @@ public:
             const Outcome want = model.apply(call);
             if (k >= seen.calls.size()) {
                 ended(call, want, ending,
-                      k == 0 ? " before its first call, while addEdge built "
-                               "the graph"
-                             : "");
+                      k == 0 ? "addEdge, building the graph for " : "the program, before ");
                 break;
             }
             const Seen& got = seen.calls[k];
@@ -851,10 +849,11 @@ private:
                                    " on standard error, with exit status 1";
     }
 
-    // The process ended in the middle of `call`; returns whether that was the refusal asked for.
+    // The process ended in the middle of `call`, or before it, in what `when` names; returns
+    // whether that was the refusal asked for.
     bool ended(const Call& call, const Outcome& want, const Ending& ending, const std::string& when)
     {
-        const std::string text = call.text() + when;
+        const std::string text = when + call.text();
         if (ending.timedOut()) {
             fail(text + " did not return within " + std::to_string(ending.timeLimit) + " s",
                  call.name + " did not return within the time limit");

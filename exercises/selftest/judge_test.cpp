@@ -168,6 +168,10 @@ TEST(JudgeCompare, AnEndOtherThanTheRefusalIsNoRefusal)
                                  "removeEdge(0, 4): vertex index out of range; valid 0 to 3\" "
                                  "and a line end on standard error, with exit status 1 (edges "
                                  "0-1, 0-2, 1-2, 2-3): r");
+    const auto building =
+        judged(lirvane(), shippedLists + "degree(2) | r", "", "Subprocess aborted");
+    EXPECT_EQ(building[0].detail, "addEdge, building the graph for degree(2) crashed (Subprocess "
+                                  "aborted) (4 vertices, edges 0-1, 0-2, 1-2, 2-3): r");
     const auto slow = judged(lirvane(), shippedLists + "degree(2) | r", "call degree\n",
                              "Process terminated due to timeout");
     EXPECT_EQ(slow[0].detail, "degree(2) did not return within 5 s (4 vertices, edges 0-1, 0-2, "
