@@ -610,18 +610,22 @@ Observed parseObserved(const std::string& text)
         if (key == "call") {
             seen.calls.push_back(Seen{});
             seen.calls.back().name = value;
-        } else if (last != nullptr && key == "returned") {
+        } else if (key == "returned" || key == "printed" || key == "out_of_range" ||
+                   key == "exception" || key == "thrown") {
+            // A call has one outcome, the first after it: another is not the runner's.
+            if (last == nullptr || last->came) {
+                continue;
+            }
             last->came = true;
-            last->returned = value;
-        } else if (last != nullptr && key == "printed") {
-            last->came = true;
-            last->printed = true;
-            last->text = value;
-        } else if (last != nullptr &&
-                   (key == "out_of_range" || key == "exception" || key == "thrown")) {
-            last->came = true;
-            last->thrown = key;
-            last->what = value;
+            if (key == "returned") {
+                last->returned = value;
+            } else if (key == "printed") {
+                last->printed = true;
+                last->text = value;
+            } else {
+                last->thrown = key;
+                last->what = value;
+            }
         } else if (key == "outside") {
             seen.outside = true;
             if (last != nullptr) {
@@ -629,10 +633,10 @@ Observed parseObserved(const std::string& text)
             }
         } else if (key == "end") {
             seen.end = true;
-        } else if (key == "lists") {
+        } else if (key == "lists" && !seen.hasLists) {
             seen.hasLists = true;
             seen.lists = parseLists(value);
-        } else if (key == "matrix") {
+        } else if (key == "matrix" && !seen.hasMatrix) {
             seen.hasMatrix = true;
             for (const std::string& row : split(value, '|')) {
                 std::vector<int> cells;

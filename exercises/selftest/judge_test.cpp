@@ -97,6 +97,16 @@ TEST(JudgeCompare, RightObservationsPass)
     EXPECT_EQ(refusal[1].part, "wording");
 }
 
+TEST(JudgeCompare, OnlyTheFirstOutcomeOfACallCounts)
+{
+    // As a handler that a hand-in registers with atexit could append to the observations.
+    const auto parts = judged(lirvane(), "3 | 0-1 | removeEdge(0, 1) | r",
+                              "call removeEdge\nreturned false\nend \nlists 3||0|\n"
+                              "returned true\nlists 3|||\n");
+    EXPECT_EQ(parts[0].detail, "removeEdge(0, 1) returned false, but 0 and 1 are joined (3 "
+                               "vertices, edges 0-1): r");
+}
+
 TEST(JudgeCompare, AWrongAnswerSaysWhatInGraphTermsAndTheRule)
 {
     const auto parts = judged(lirvane(), shippedLists + "hasEdge(0, 3) | the rule",
