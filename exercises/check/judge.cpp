@@ -675,7 +675,7 @@ struct Ending {
     {
         return std::regex_search(stderrText, std::regex("__n < (this->)?size\\(\\)|"
                                                         "index out of bounds")) ||
-               std::regex_search(result, std::regex("Illegal instruction|Trace/breakpoint trap"));
+               std::regex_search(result, std::regex("Illegal instruction|SIGTRAP|Trace"));
     }
 };
 
