@@ -204,6 +204,10 @@ TEST(JudgeCompare, OutsideTheMatrixOrTheListsFails)
               "addEdge does, with std::out_of_range(\"degree: vertex 4 is out of range; valid "
               "vertices are 0 to 3\") before touching a list (4 vertices, edges 0-1, 0-2, 1-2, "
               "2-3): r");
+    // libc++'s fast hardening mode traps, with no words.
+    const auto trapped =
+        judged(lirvane(), shippedLists + "degree(4) | r", "call degree\n", "SIGTRAP", "");
+    EXPECT_EQ(trapped[0].detail, read[0].detail);
 }
 
 TEST(JudgeCompare, ListsAfterACallAreComparedEntryByEntry)
