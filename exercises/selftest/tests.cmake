@@ -150,7 +150,7 @@ foreach(case IN LISTS cases)
       -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/test-${test} -DCHECK_SCRIPT=${check_script}
       -P ${selftest}/run.cmake)
   # A check whose time limit stopped nothing fails here rather than hang.
-  set_tests_properties(exercises.${test} PROPERTIES TIMEOUT 20)
+  set_tests_properties(exercises.${test} PROPERTIES TIMEOUT 10)
 endforeach()
 
 # The judge's comparison alone, on observations made by hand. The tests' folder found or fetched
