@@ -117,18 +117,19 @@ stale_drawing)
     perl -0pe 's/(    v0 --- v1\(\(1\)\)\n)/$1    v1 --- v1\n/' "$dir/README.refreshed" >"$dir/README.md"
     cmp -s "$dir/README.md" "$dir/README.refreshed" && fail "the fixture did not change the drawing"
     expect_check Lirvane FAILS
-    expect_said "FAIL: README.md does not show a drawing of what Lirvane prints now:" \
+    expect_said "FAIL: README.md does not show a drawing of what tests/expected/Lirvane.txt holds:" \
         "-    v1 --- v1" \
-        "Lirvane and Mordix show one graph: an edge or a vertex count changed in one must change in the other too, or the refresh refuses." \
-        "if you changed the graph on purpose, make what it prints now the expected output: cmake --build build --target refresh-expected --parallel"
+        "the refresh writes the README's blocks from what the programs print: cmake --build build --target refresh-expected --parallel"
     [ "$(grep -c '^FAIL: ' "$dir/said")" -eq 1 ] || fail "more than the drawing failed"
+    # The expected files agree, so nothing is said of the two changing together.
+    ! grep -qF "show one graph" "$dir/said" || fail "the shared graph is named, though both agree"
     expect_check Mordix FAILS
     expect_check Tandrel PASSES
     ;;
 stripped_spaces)
     perl -pi -e 's/ +$// if /^[01] /' "$dir/README.md"
     expect_check Mordix FAILS
-    expect_said "FAIL: README.md does not show what Mordix prints now:" "-1 1" "+1 1 " \
+    expect_said "FAIL: README.md does not show what tests/expected/Mordix.txt holds:" "-1 1" "+1 1 " \
         "The lines differ only in the spaces at their ends, which are part of the output: an editor may have removed them."
     ;;
 repeated_marker)
@@ -195,19 +196,28 @@ views_apart)
         { cat "$dir/said" >&2; fail "the refusal's first line is not the reason"; }
     cmp -s "$dir/README.md" "$dir/README.before" || fail "the refused refresh changed the README"
     cmp -s "$dir/expected/Lirvane.txt" "$dir/bin/Lirvane.out" || fail "it changed Lirvane.txt"
+
+    # Expected files that describe different graphs fail the README check, which says why.
+    expect_check Mordix PASSES
+    cp "$dir/bin/Mordix.out" "$dir/expected/Mordix.txt"
+    expect_check Mordix FAILS
+    expect_said "Mordix and Lirvane show one graph, but tests/expected/Mordix.txt and tests/expected/Lirvane.txt describe different ones: an edge or a vertex count changed in one must change in the other too, or the refresh refuses."
     ;;
 bad_cell)
     program Mordix 0 "Adjacency Matrix Representation
 1 1 
 1 -16843010 
 "
-    expect_check Mordix FAILS
-    expect_said "FAIL: Mordix's matrix holds -16843010 in row 1, column 1, where every cell must be 0 or 1: an uninitialised matrix does that. Is the \`= {}\` missing where main declares the matrix?"
-    # Its output test says the same in place of the refresh, which would refuse such an output.
+    reason="Mordix's matrix holds -16843010 in row 1, column 1, where every cell must be 0 or 1: an uninitialised matrix does that. Is the \`= {}\` missing where main declares the matrix?"
+    # Its output test says so in place of the refresh, which would refuse such an output.
     outputs output Mordix || fail "the output check itself failed"
-    expect_said "FAIL: Mordix's standard output differs from tests/expected/Mordix.txt:" \
-        "Mordix's matrix holds -16843010 in row 1, column 1, where every cell must be 0 or 1: an uninitialised matrix does that. Is the \`= {}\` missing where main declares the matrix?"
+    expect_said "FAIL: Mordix's standard output differs from tests/expected/Mordix.txt:" "$reason"
     ! grep -q refresh "$dir/said" || fail "the output check names the refresh, which would refuse"
+    # The README check reads the expected file, so it passes until that file holds such a cell.
+    expect_check Mordix PASSES
+    cp "$dir/bin/Mordix.out" "$dir/expected/Mordix.txt"
+    expect_check Mordix FAILS
+    expect_said "FAIL: tests/expected/Mordix.txt cannot be shown in the README: $reason"
     ;;
 output_check)
     outputs output Tandrel && [ ! -s "$dir/said" ] || { cat "$dir/said" >&2; fail "Tandrel.output"; }
@@ -243,7 +253,8 @@ killed_refresh)
     lines=$(awk 'BEGIN { for (i = 0; i < 3000; i++) printf "Vértice %d: \n", i }')
     program Tandrel 0 "$lines
 "
-    (ulimit -f 16 && outputs refresh) && fail "the refresh went through within 16 blocks of file size"
+    # 120 blocks of 512 bytes: room for the output and its expected file, not for the README.
+    (ulimit -f 120 && outputs refresh) && fail "the refresh went through within 120 blocks of file size"
     [ -n "$(find "$dir" -name '*.refreshing')" ] || fail "the refresh was not stopped as it wrote"
     shown=$(git -C "$dir" status --porcelain --untracked-files=all -- README.md README.md.refreshing expected)
     [ -z "$shown" ] || { echo "$shown" >&2; fail "git status shows what the stopped refresh left"; }
