@@ -237,6 +237,110 @@ Vértice 1: (0, -3)
         "FAIL: Lirvane printed nothing before it ended"
     ! grep -q refresh "$dir/said" || fail "the refresh is named for a program that failed"
     ;;
+ended_otherwise)
+    # A program that ends by a signal, is not there, or cannot be started: each said as it is.
+    printf '#!/bin/sh\nkill -ABRT $$\n' >"$dir/bin/Tandrel"
+    outputs output Tandrel || fail "the output check itself failed"
+    grep -qx 'FAIL: Tandrel was killed by a signal (.*), expected exit status 0' "$dir/said" ||
+        { cat "$dir/said" >&2; fail "a signal is not said"; }
+    expect_said "FAIL: Tandrel printed nothing before it ended"
+    rm "$dir/bin/Tandrel"
+    missing="Tandrel was not found: there is no $dir/bin/Tandrel"
+    outputs output Tandrel || fail "the output check itself failed"
+    expect_said "FAIL: $missing"
+    ! grep -q 'signal\|printed' "$dir/said" || { cat "$dir/said" >&2; fail "a missing program is said to have run"; }
+    outputs run && fail "the run went through with Tandrel missing"
+    expect_said "== Tandrel: ${missing#Tandrel } ==" "== Lirvane: exit status 0 ==" "failed: Tandrel"
+    cp "$dir/README.md" "$dir/README.before"
+    outputs refresh && fail "the refresh went through with Tandrel missing"
+    [ "$(head -n 1 "$dir/said")" = "Nothing was refreshed: $missing" ] ||
+        { cat "$dir/said" >&2; fail "the refusal's first line is not the reason"; }
+    cmp -s "$dir/README.md" "$dir/README.before" || fail "the refused refresh changed the README"
+    # The README check runs no program: it reads the expected files alone.
+    rm "$dir/bin/Lirvane" "$dir/bin/Mordix"
+    for name in Tandrel Lirvane Mordix; do
+        expect_check "$name" PASSES
+    done
+    program Mordix 0 "x"
+    chmod -x "$dir/bin/Mordix"
+    outputs output Mordix || fail "the output check itself failed"
+    grep -qix 'FAIL: Mordix could not be started (permission denied)' "$dir/said" ||
+        { cat "$dir/said" >&2; fail "a program that cannot start is not said so"; }
+    ;;
+outputs_refused)
+    # Outputs that the output test fails and the refresh refuses, each with its reason in place of
+    # the refresh: a CR LF line end, no last line feed, a code fence, a short matrix row.
+    while IFS='|' read -r name text reason; do
+        printf "$text" >"$dir/bin/$name.out"
+        outputs output "$name" || fail "the output check of $name itself failed"
+        expect_said "FAIL: $name's standard output differs from tests/expected/$name.txt:" "$reason"
+        ! grep -q refresh "$dir/said" || { cat "$dir/said" >&2; fail "$name: the output check names the refresh"; }
+        cp "$dir/README.md" "$dir/README.before"
+        outputs refresh && fail "the refresh took $name's output: $text"
+        [ "$(head -n 1 "$dir/said")" = "Nothing was refreshed: $reason" ] ||
+            { cat "$dir/said" >&2; fail "$name: the refusal's first line is not the reason"; }
+        cmp -s "$dir/README.md" "$dir/README.before" || fail "the refused refresh changed the README"
+        cp "$dir/expected/$name.txt" "$dir/bin/$name.out"
+    done <<'EOF'
+Mordix|Adjacency Matrix Representation\r\n1 1 \r\n1 0 \r\n|Mordix's output holds a carriage return (CR, as in a CR LF line end), so the README cannot show it byte for byte: end each line with a line feed alone ('\n')
+Lirvane|Adjacency List Representation:\n0: 0 0 1 1 \n1: 0 0 |Lirvane's output does not end with a line feed, so the README cannot show it in a code block
+Tandrel|```\nVértice 0: (1, -3) \n|Tandrel's output has a line that starts with a code fence, so the README cannot show it in a code block
+Mordix|Adjacency Matrix Representation\n1 1 \n1 \n|Mordix's output cannot be read as matrix, so the README cannot draw it: row 1 holds 1 cells, but there are 2 rows; after an optional heading without digits, each line must read like '0 1 1 0 ': each cell of the row and a space, one line per vertex from 0. If the program is to print another form, that form needs a reader of its own in cmake/outputs.cmake and its name in the form column of cmake/programs.txt
+EOF
+    # The CR LF stand-in is told apart by its line ends alone.
+    printf 'Adjacency Matrix Representation\r\n1 1 \r\n1 0 \r\n' >"$dir/bin/Mordix.out"
+    outputs output Mordix || fail "the output check itself failed"
+    expect_said "The lines differ only in their line ends: one side ends them with CR LF ('\r\n'), the other with a line feed alone ('\n')."
+    # Standard error fails a program that exits with 0 and prints what it must.
+    printf '#!/bin/sh\ncat "$0.out"\necho "a note" >&2\n' >"$dir/bin/Lirvane"
+    outputs output Lirvane || fail "the output check itself failed"
+    expect_said "FAIL: Lirvane wrote on standard error:" "a note"
+    [ "$(grep -c '^FAIL: ' "$dir/said")" -eq 1 ] || { cat "$dir/said" >&2; fail "more than standard error failed"; }
+    ;;
+refresh_in_place)
+    # A refresh with nothing new writes no file; one with a new output writes what changed alone.
+    touch -t 200001010000 "$dir/README.md" "$dir"/expected/*.txt
+    touch -t 200001010100 "$dir/stamp"
+    outputs refresh || { cat "$dir/said" >&2; fail "the refresh failed"; }
+    [ -z "$(find "$dir/README.md" "$dir/expected" -type f -newer "$dir/stamp")" ] ||
+        fail "a refresh with nothing new wrote: $(find "$dir/README.md" "$dir/expected" -type f -newer "$dir/stamp")"
+    expect_said "-- unchanged: $dir/README.md"
+    program Tandrel 0 "Vértice 0: (1, 8) 
+Vértice 1: (0, 8) 
+"
+    outputs refresh || { cat "$dir/said" >&2; fail "the refresh failed"; }
+    [ "$(find "$dir/README.md" "$dir/expected" -type f -newer "$dir/stamp" | sort | paste -s -d ' ' -)" = \
+        "$dir/README.md $dir/expected/Tandrel.txt" ] ||
+        fail "not README.md and Tandrel.txt alone written: $(find "$dir/README.md" "$dir/expected" -type f -newer "$dir/stamp")"
+    expect_said "-- updated:   $dir/expected/Tandrel.txt" "-- updated:   $dir/README.md"
+    # Only Tandrel's blocks changed: every other line of the README stays as it was.
+    cp "$dir/README.md" "$dir/README.new"
+    program Tandrel 0 "Vértice 0: (1, -3) (0, 5) (0, 5) 
+Vértice 1: (0, -3) 
+"
+    outputs refresh || { cat "$dir/said" >&2; fail "the refresh back failed"; }
+    cmp -s "$dir/README.md" "$dir/README.refreshed" || fail "the refresh back is not the README as it was"
+    diff "$dir/README.refreshed" "$dir/README.new" | grep '^[<>]' >"$dir/changed"
+    cat >"$dir/expected-changes" <<'EOF'
+<     v0((0)) ---|weight -3| v1((1))
+<     v0 ---|weight 5| v0
+>     v0((0)) ---|weight 8| v1((1))
+< Vértice 0: (1, -3) (0, 5) (0, 5) 
+< Vértice 1: (0, -3) 
+> Vértice 0: (1, 8) 
+> Vértice 1: (0, 8) 
+<     columns 5
+<     s0["adjList[0]"] space e0_0["(1, -3)"] e0_1["(0, 5)"] e0_2["(0, 5)"]
+<     s1["adjList[1]"] space e1_0["(0, -3)"] space:2
+>     columns 3
+>     s0["adjList[0]"] space e0_0["(1, 8)"]
+>     s1["adjList[1]"] space e1_0["(0, 8)"]
+< 2 lists holding 4 (neighbour, weight) entries
+> 2 lists holding 2 (neighbour, weight) entries
+EOF
+    cmp -s "$dir/expected-changes" "$dir/changed" ||
+        { diff "$dir/expected-changes" "$dir/changed" >&2; fail "the lines changed are not those of Tandrel's blocks"; }
+    ;;
 run_reports_a_failure)
     program Lirvane 1 ""
     outputs run && fail "the run went through with Lirvane exiting with 1"
