@@ -341,6 +341,38 @@ EOF
     cmp -s "$dir/expected-changes" "$dir/changed" ||
         { diff "$dir/expected-changes" "$dir/changed" >&2; fail "the lines changed are not those of Tandrel's blocks"; }
     ;;
+whitespace_attributes)
+    # A diff that changes an expected output and the README's block of it, as a student's would:
+    # git's whitespace checks take the spaces that end its lines as they are.
+    command -v git >/dev/null 2>&1 || exit 77
+    repo=$dir/repo
+    mkdir -p "$repo/tests/expected"
+    cp "$source_dir/.gitattributes" "$source_dir/README.md" "$repo/"
+    cp "$source_dir"/tests/expected/*.txt "$repo/tests/expected/"
+    git -C "$repo" init -q && git -C "$repo" add -A &&
+        git -C "$repo" -c user.name=t -c user.email=t@t commit -qm shipped ||
+        { fail "cannot make a git repository of the files"; exit 1; }
+    last=$(tail -n 1 "$repo/tests/expected/Mordix.txt")
+    case $last in *' ') ;; *) fail "Mordix's last line does not end with a space: '$last'"; exit 1 ;; esac
+    for file in tests/expected/Mordix.txt README.md; do
+        LINE=$last perl -i -pe 's/ $/ 1 / if $_ eq "$ENV{LINE}\n"' "$repo/$file"
+    done
+    [ "$(git -C "$repo" diff --numstat | paste -s -d ' ' -)" = "$(printf '1\t1\tREADME.md 1\t1\ttests/expected/Mordix.txt')" ] ||
+        { git -C "$repo" diff >&2; fail "the edit is not one line of each file"; exit 1; }
+    git -C "$repo" diff --check >"$dir/said" 2>&1 || { cat "$dir/said" >&2; fail "git diff --check failed"; }
+    [ ! -s "$dir/said" ] || { cat "$dir/said" >&2; fail "git diff --check warned"; }
+    git -C "$repo" diff >"$dir/edit.patch"
+    cp "$repo/README.md" "$dir/README.edited"
+    cp "$repo/tests/expected/Mordix.txt" "$dir/Mordix.edited"
+    for option in --whitespace=warn --whitespace=error --whitespace=fix; do
+        git -C "$repo" checkout -q -- .
+        git -C "$repo" apply "$option" "$dir/edit.patch" >"$dir/said" 2>&1 ||
+            { cat "$dir/said" >&2; fail "git apply $option failed"; }
+        [ ! -s "$dir/said" ] || { cat "$dir/said" >&2; fail "git apply $option warned"; }
+        cmp -s "$repo/README.md" "$dir/README.edited" && cmp -s "$repo/tests/expected/Mordix.txt" "$dir/Mordix.edited" ||
+            fail "git apply $option did not make the edit as it was"
+    done
+    ;;
 run_reports_a_failure)
     program Lirvane 1 ""
     outputs run && fail "the run went through with Lirvane exiting with 1"
