@@ -30,18 +30,19 @@ readme_line() {
         "${2:-README.md}"
 }
 
-# The programs in the column $1 of cmake/programs.txt (name, form, flushes, drawing, runtime),
-# one a line, for the rows whose column $2 reads $3; every row without $2.
+# The programs in the column $1 of cmake/programs.txt (1 to 5: name, form, flushes, drawing,
+# runtime), one a line, for the rows whose column $2 reads $3; every row without $2. The build's own
+# reader reads the table, and stops on a bad row with the build's message.
 table() {
-    awk -F'|' -v col="$1" -v where="${2:-0}" -v want="${3:-}" '/^#/ || NF < 5 { next }
-        { for (i = 1; i <= NF; i++) { gsub(/^[ \t]+|[ \t]+$/, "", $i) } }
-        where == 0 || $where == want { print $col }' cmake/programs.txt
+    cmake -DCOLUMN="$1" -DWHERE="${2:-}" -DWANT="${3:-}" -P cmake/programs.cmake
 }
 
 # $1 is what the README's run command printed: each program's output under its name, then how it
 # ended, which must be with status 0.
 expect_three_outputs() {
-    for program in $(table 1); do
+    local programs program
+    programs=$(table 1)
+    for program in $programs; do
         awk -v marker="== $program ==" '$0 == marker { found = 1; next } found && /^== / { exit }
             found { print }' "$1" | cmp -s "tests/expected/$program.txt" - ||
             die "the run command did not show $program's output"
