@@ -2,7 +2,25 @@
 # Sourced, not run; every function but install_mermaid expects the project's root as the current
 # folder.
 
-step() { printf '\n==== %s ====\n' "$*"; }
+# step NAME: prints NAME as a heading and notes when the step began; each step ends where the next
+# begins. step_times prints how long each step of this script took, and the whole.
+step_names=()
+step_starts=()
+step() {
+    step_names+=("$*")
+    step_starts+=("$SECONDS")
+    printf '\n==== %s ====\n' "$*"
+}
+step_times() {
+    local i end
+    [ "${#step_names[@]}" -gt 0 ] || return 0
+    printf '\n==== the time of each step ====\n'
+    for i in "${!step_names[@]}"; do
+        end=${step_starts[$((i + 1))]:-$SECONDS}
+        printf '%5d s  %s\n' $((end - step_starts[i])) "${step_names[$i]}"
+    done
+    printf '%5d s  in all\n' "$SECONDS"
+}
 die() {
     echo "FAIL: $*" >&2
     exit 1
