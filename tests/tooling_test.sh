@@ -33,6 +33,13 @@ outputs() {
     "$cmake" -DMODE="$1" ${2:+-DCHECK="$2"} -P "$dir/settings.cmake" >"$dir/said" 2>&1
 }
 
+# refused MODE WHY: the script in MODE (run or refresh) must fail with exit status 1 WHY.
+refused() {
+    outputs "$1"
+    said=$?
+    [ "$said" -eq 1 ] || { cat "$dir/said" >&2; fail "the $1 exited with status $said, not 1, $2"; }
+}
+
 # expect_said TEXT...: each TEXT is a whole line of $dir/said.
 expect_said() {
     for text in "$@"; do
@@ -138,7 +145,7 @@ repeated_marker)
     expect_check Mordix FAILS
     expect_said "FAIL: README.md has the line '<!-- memory of Mordix -->' more than once: keep one, so that one block is generated there"
     cp "$dir/README.md" "$dir/README.twice"
-    outputs refresh && fail "the refresh went through with a repeated marker"
+    refused refresh "with a repeated marker"
     [ "$(head -n 1 "$dir/said")" = "Nothing was refreshed: README.md has the line '<!-- memory of Mordix -->' more than once: keep one, so that one block is generated there" ] ||
         { cat "$dir/said" >&2; fail "the refusal's first line is not the reason"; }
     cmp -s "$dir/README.md" "$dir/README.twice" || fail "the refused refresh changed the README"
@@ -192,7 +199,7 @@ views_apart)
 0 0 
 "
     cp "$dir/README.md" "$dir/README.before"
-    outputs refresh && fail "the refresh went through with Lirvane and Mordix apart"
+    refused refresh "with Lirvane and Mordix apart"
     [ "$(head -n 1 "$dir/said")" = "Nothing was refreshed: Lirvane and Mordix show one graph, but now print different ones, so the README cannot draw it: change the vertex count and the edges the same way in both" ] ||
         { cat "$dir/said" >&2; fail "the refusal's first line is not the reason"; }
     cmp -s "$dir/README.md" "$dir/README.before" || fail "the refused refresh changed the README"
@@ -250,10 +257,10 @@ ended_otherwise)
     outputs output Tandrel || fail "the output check itself failed"
     expect_said "FAIL: $missing"
     ! grep -q 'signal\|printed' "$dir/said" || { cat "$dir/said" >&2; fail "a missing program is said to have run"; }
-    outputs run && fail "the run went through with Tandrel missing"
+    refused run "with Tandrel missing"
     expect_said "== Tandrel: ${missing#Tandrel } ==" "== Lirvane: exit status 0 ==" "failed: Tandrel"
     cp "$dir/README.md" "$dir/README.before"
-    outputs refresh && fail "the refresh went through with Tandrel missing"
+    refused refresh "with Tandrel missing"
     [ "$(head -n 1 "$dir/said")" = "Nothing was refreshed: $missing" ] ||
         { cat "$dir/said" >&2; fail "the refusal's first line is not the reason"; }
     cmp -s "$dir/README.md" "$dir/README.before" || fail "the refused refresh changed the README"
@@ -277,7 +284,7 @@ outputs_refused)
         expect_said "FAIL: $name's standard output differs from tests/expected/$name.txt:" "$reason"
         ! grep -q refresh "$dir/said" || { cat "$dir/said" >&2; fail "$name: the output check names the refresh"; }
         cp "$dir/README.md" "$dir/README.before"
-        outputs refresh && fail "the refresh took $name's output: $text"
+        refused refresh "on $name's output: $text"
         [ "$(head -n 1 "$dir/said")" = "Nothing was refreshed: $reason" ] ||
             { cat "$dir/said" >&2; fail "$name: the refusal's first line is not the reason"; }
         cmp -s "$dir/README.md" "$dir/README.before" || fail "the refused refresh changed the README"
@@ -397,7 +404,7 @@ stack_limit)
     ;;
 run_reports_a_failure)
     program Lirvane 1 ""
-    outputs run && fail "the run went through with Lirvane exiting with 1"
+    refused run "with Lirvane exiting with 1"
     expect_said "== Tandrel ==" "== Tandrel: exit status 0 ==" "== Lirvane: exit status 1 ==" \
         "== Mordix: exit status 0 ==" "failed: Lirvane"
     ;;
