@@ -40,6 +40,16 @@ refused() {
     [ "$said" -eq 1 ] || { cat "$dir/said" >&2; fail "the $1 exited with status $said, not 1, $2"; }
 }
 
+# expect_refusal REASON WHY: the refresh fails with exit status 1 WHY, its first line is
+# "Nothing was refreshed: REASON", and it leaves the README as it was.
+expect_refusal() {
+    cp "$dir/README.md" "$dir/README.before"
+    refused refresh "$2"
+    [ "$(head -n 1 "$dir/said")" = "Nothing was refreshed: $1" ] ||
+        { cat "$dir/said" >&2; fail "the refusal's first line is not: Nothing was refreshed: $1"; }
+    cmp -s "$dir/README.md" "$dir/README.before" || fail "the refused refresh changed the README"
+}
+
 # expect_said TEXT...: each TEXT is a whole line of $dir/said.
 expect_said() {
     for text in "$@"; do
@@ -144,11 +154,8 @@ repeated_marker)
     printf '<!-- memory of Mordix -->\nto be generated\n' >>"$dir/README.md"
     expect_check Mordix FAILS
     expect_said "FAIL: README.md has the line '<!-- memory of Mordix -->' more than once: keep one, so that one block is generated there"
-    cp "$dir/README.md" "$dir/README.twice"
-    refused refresh "with a repeated marker"
-    [ "$(head -n 1 "$dir/said")" = "Nothing was refreshed: README.md has the line '<!-- memory of Mordix -->' more than once: keep one, so that one block is generated there" ] ||
-        { cat "$dir/said" >&2; fail "the refusal's first line is not the reason"; }
-    cmp -s "$dir/README.md" "$dir/README.twice" || fail "the refused refresh changed the README"
+    expect_refusal "README.md has the line '<!-- memory of Mordix -->' more than once: keep one, so that one block is generated there" \
+        "with a repeated marker"
     ;;
 picture_limits)
     # 12 entries in a list are drawn, 14 are not; a matrix is drawn up to 12 rows.
@@ -198,11 +205,8 @@ views_apart)
 1 0 
 0 0 
 "
-    cp "$dir/README.md" "$dir/README.before"
-    refused refresh "with Lirvane and Mordix apart"
-    [ "$(head -n 1 "$dir/said")" = "Nothing was refreshed: Lirvane and Mordix show one graph, but now print different ones, so the README cannot draw it: change the vertex count and the edges the same way in both" ] ||
-        { cat "$dir/said" >&2; fail "the refusal's first line is not the reason"; }
-    cmp -s "$dir/README.md" "$dir/README.before" || fail "the refused refresh changed the README"
+    expect_refusal "Lirvane and Mordix show one graph, but now print different ones, so the README cannot draw it: change the vertex count and the edges the same way in both" \
+        "with Lirvane and Mordix apart"
     cmp -s "$dir/expected/Lirvane.txt" "$dir/bin/Lirvane.out" || fail "it changed Lirvane.txt"
 
     # Expected files that describe different graphs fail the README check, which says why.
@@ -259,11 +263,7 @@ ended_otherwise)
     ! grep -q 'signal\|printed' "$dir/said" || { cat "$dir/said" >&2; fail "a missing program is said to have run"; }
     refused run "with Tandrel missing"
     expect_said "== Tandrel: ${missing#Tandrel } ==" "== Lirvane: exit status 0 ==" "failed: Tandrel"
-    cp "$dir/README.md" "$dir/README.before"
-    refused refresh "with Tandrel missing"
-    [ "$(head -n 1 "$dir/said")" = "Nothing was refreshed: $missing" ] ||
-        { cat "$dir/said" >&2; fail "the refusal's first line is not the reason"; }
-    cmp -s "$dir/README.md" "$dir/README.before" || fail "the refused refresh changed the README"
+    expect_refusal "$missing" "with Tandrel missing"
     # The README check runs no program: it reads the expected files alone.
     rm "$dir/bin/Lirvane" "$dir/bin/Mordix"
     for name in Tandrel Lirvane Mordix; do
@@ -283,11 +283,7 @@ outputs_refused)
         outputs output "$name" || fail "the output check of $name itself failed"
         expect_said "FAIL: $name's standard output differs from tests/expected/$name.txt:" "$reason"
         ! grep -q refresh "$dir/said" || { cat "$dir/said" >&2; fail "$name: the output check names the refresh"; }
-        cp "$dir/README.md" "$dir/README.before"
-        refused refresh "on $name's output: $text"
-        [ "$(head -n 1 "$dir/said")" = "Nothing was refreshed: $reason" ] ||
-            { cat "$dir/said" >&2; fail "$name: the refusal's first line is not the reason"; }
-        cmp -s "$dir/README.md" "$dir/README.before" || fail "the refused refresh changed the README"
+        expect_refusal "$reason" "on $name's output: $text"
         cp "$dir/expected/$name.txt" "$dir/bin/$name.out"
     done <<'EOF'
 Mordix|Adjacency Matrix Representation\r\n1 1 \r\n1 0 \r\n|Mordix's output holds a carriage return (CR, as in a CR LF line end), so the README cannot show it byte for byte: end each line with a line feed alone ('\n')
