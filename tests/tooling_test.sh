@@ -383,9 +383,10 @@ stack_limit)
     [ -n "${CXX:-}" ] || { echo "note: no CXX given"; exit 77; }
     for limit in "int 256 compiles" "int 257 stops" "bool 512 compiles" "bool 513 stops"; do
         set -- $limit
-        CELL=$1 COUNT=$2 perl -pe 's/^using Cell = \w+;$/using Cell = $ENV{CELL};/;
-            s/^constexpr int vertexCount = \d+;$/constexpr int vertexCount = $ENV{COUNT};/' \
-            "$source_dir/Mordix/main.cpp" >"$dir/main.cpp"
+        # Without CRs, so that a CR LF checkout is edited alike.
+        tr -d '\r' <"$source_dir/Mordix/main.cpp" | CELL=$1 COUNT=$2 perl -pe '
+            s/^using Cell = \w+;$/using Cell = $ENV{CELL};/;
+            s/^constexpr int vertexCount = \d+;$/constexpr int vertexCount = $ENV{COUNT};/' >"$dir/main.cpp"
         grep -qx "using Cell = $1;" "$dir/main.cpp" && grep -qx "constexpr int vertexCount = $2;" "$dir/main.cpp" ||
             { fail "Mordix/main.cpp has no 'using Cell = ...;' and 'constexpr int vertexCount = ...;' lines to edit"; exit 1; }
         if "$CXX" -std=c++17 -fsyntax-only "$dir/main.cpp" >"$dir/said" 2>&1; then
