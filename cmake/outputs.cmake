@@ -15,10 +15,10 @@
 #   readme   With -DCHECK=P: the README's blocks of P must be those made from EXPECTED_DIR/P.txt
 #            (the output, the drawing and the picture); it runs no program, so that a changed
 #            program fails its output test alone.
-#   refresh  Runs every program first. Only when all succeed, their outputs can be drawn and the
-#            programs that share a drawing print one graph, are EXPECTED_DIR/<Program>.txt and the
-#            README's blocks rewritten, and only where they differ, so a refresh with nothing
-#            edited changes no byte and no file time. Every new file is written in full beside the
+#   refresh  Runs every program first. Only when all exit with 0 and write nothing on standard
+#            error, their outputs can be drawn and the programs that share a drawing print one
+#            graph, are EXPECTED_DIR/<Program>.txt and the README's blocks rewritten, and only
+#            where they differ, so a refresh with nothing edited changes no byte and no file time. Every new file is written in full beside the
 #            old one before any is renamed over it, so an interrupted refresh leaves each file old
 #            or new, whole. A refusal writes nothing, and its first line says why.
 # An output can be drawn when it ends with a line feed, holds no carriage return and no line that
@@ -761,6 +761,9 @@ foreach(program IN LISTS GRAPHS_PROGRAMS)
   elseif(NOT result_${program} STREQUAL "0")
     fail_script("Nothing was refreshed: ${program} ${ending_${program}}, so what it prints cannot \
 be shown. It wrote on standard error:\n${err_${program}}")
+  elseif(NOT err_${program} STREQUAL "")
+    fail_script("Nothing was refreshed: ${program} wrote on standard error, which its output test \
+fails:\n${err_${program}}")
   endif()
   make_blocks(${program})
   if(NOT problem_${program} STREQUAL "")

@@ -300,6 +300,9 @@ EOF
     outputs output Lirvane || fail "the output check itself failed"
     expect_said "FAIL: Lirvane wrote on standard error:" "a note"
     [ "$(grep -c '^FAIL: ' "$dir/said")" -eq 1 ] || { cat "$dir/said" >&2; fail "more than standard error failed"; }
+    expect_refusal "Lirvane wrote on standard error, which its output test fails:" \
+        "with Lirvane writing on standard error"
+    expect_said "a note"
     ;;
 refresh_in_place)
     # A refresh with nothing new writes no file; one with a new output writes what changed alone.
