@@ -18,9 +18,10 @@
 #   refresh  Runs every program first. Only when all exit with 0 and write nothing on standard
 #            error, their outputs can be drawn and the programs that share a drawing print one
 #            graph, are EXPECTED_DIR/<Program>.txt and the README's blocks rewritten, and only
-#            where they differ, so a refresh with nothing edited changes no byte and no file time. Every new file is written in full beside the
-#            old one before any is renamed over it, so an interrupted refresh leaves each file old
-#            or new, whole. A refusal writes nothing, and its first line says why.
+#            where they differ, so a refresh with nothing edited changes no byte and no file time.
+#            Every new file is written in full beside the old one before any is renamed over it,
+#            so an interrupted refresh leaves each file old or new, whole. A refusal writes
+#            nothing, and its first line says why.
 # An output can be drawn when it ends with a line feed, holds no carriage return and no line that
 # starts a code fence, and reads in the program's form (cmake/programs.txt).
 # output and readme print each failure on a line starting "FAIL: ", which fails the test, and exit
@@ -50,8 +51,8 @@ endfunction()
 
 # How program P ended, from execute_process's RESULT_VARIABLE, as the end of a sentence, in
 # ending_P; started_P is false for a program that did not run. Where the system could not start
-# it, CMake gives the system's reason (capitalised or not, with the CMake); where a signal ended
-# it, CMake names the signal in place of a status.
+# it, CMake gives the system's reason (capitalised in some versions of CMake, not in others);
+# where a signal ended it, CMake names the signal in place of a status.
 function(ending program result)
   set(path "${${program}_PATH}")
   string(TOLOWER "${result}" reason)
@@ -73,11 +74,16 @@ executable)$")
   set(started_${program} ${started} PARENT_SCOPE)
 endfunction()
 
-# Reads the file `path` into <prefix>_text and its bytes, in hexadecimal, into <prefix>_hex;
-# <prefix>_cr is true when it holds a carriage return, which the text does not keep.
-function(read_bytes prefix path)
-  file(READ "${path}" text)
-  file(READ "${path}" hex HEX)
+# Reads the file `path` into out_<name> as text and into hex_<name> as its bytes in hexadecimal;
+# cr_<name> is true when it holds a carriage return, which the text does not keep. A file that is
+# not there reads as empty.
+function(read_bytes name path)
+  set(text "")
+  set(hex "")
+  if(EXISTS "${path}")
+    file(READ "${path}" text)
+    file(READ "${path}" hex HEX)
+  endif()
   set(cr FALSE)
   string(FIND "${hex}" "0d" at)
   while(NOT at EQUAL -1)
@@ -94,9 +100,9 @@ function(read_bytes prefix path)
     endif()
     math(EXPR at "${at} + ${next}")
   endwhile()
-  set(${prefix}_text "${text}" PARENT_SCOPE)
-  set(${prefix}_hex "${hex}" PARENT_SCOPE)
-  set(${prefix}_cr ${cr} PARENT_SCOPE)
+  set(out_${name} "${text}" PARENT_SCOPE)
+  set(hex_${name} "${hex}" PARENT_SCOPE)
+  set(cr_${name} ${cr} PARENT_SCOPE)
 endfunction()
 
 # Runs program P: what it wrote on standard output goes to the file out_file_P, as its bytes;
@@ -107,16 +113,7 @@ macro(run_program program)
   file(REMOVE "${out_file_${program}}")
   execute_process(COMMAND "${${program}_PATH}" OUTPUT_FILE "${out_file_${program}}"
     ERROR_VARIABLE err_${program} RESULT_VARIABLE result_${program})
-  if(EXISTS "${out_file_${program}}")
-    read_bytes(read "${out_file_${program}}")
-  else()
-    set(read_text "")
-    set(read_hex "")
-    set(read_cr FALSE)
-  endif()
-  set(out_${program} "${read_text}")
-  set(hex_${program} "${read_hex}")
-  set(cr_${program} ${read_cr})
+  read_bytes(${program} "${out_file_${program}}")
   ending(${program} "${result_${program}}")
 endmacro()
 
@@ -124,16 +121,10 @@ endmacro()
 # why it cannot be read, or is empty.
 macro(read_expected program)
   set(missing_${program} "")
-  set(out_${program} "")
-  set(cr_${program} FALSE)
-  if(EXISTS "${EXPECTED_DIR}/${program}.txt")
-    read_bytes(read "${EXPECTED_DIR}/${program}.txt")
-    set(out_${program} "${read_text}")
-    set(hex_${program} "${read_hex}")
-    set(cr_${program} ${read_cr})
-  else()
+  if(NOT EXISTS "${EXPECTED_DIR}/${program}.txt")
     set(missing_${program} "there is no tests/expected/${program}.txt")
   endif()
+  read_bytes(${program} "${EXPECTED_DIR}/${program}.txt")
 endmacro()
 
 # ---- Reading what the programs print -----------------------------------------------------------
@@ -590,9 +581,9 @@ function(show_file_diff shown_name shown_file now_name now_file)
   # Lines that differ only in their ends look alike in a diff. The text read keeps no CR.
   read_bytes(shown "${shown_file}")
   read_bytes(now "${now_file}")
-  string(REGEX REPLACE " +\n" "\n" shown_trimmed "${shown_text}")
-  string(REGEX REPLACE " +\n" "\n" now_trimmed "${now_text}")
-  if(NOT shown_cr STREQUAL now_cr AND shown_text STREQUAL now_text)
+  string(REGEX REPLACE " +\n" "\n" shown_trimmed "${out_shown}")
+  string(REGEX REPLACE " +\n" "\n" now_trimmed "${out_now}")
+  if(NOT cr_shown STREQUAL cr_now AND out_shown STREQUAL out_now)
     message("The lines differ only in their line ends: one side ends them with CR LF ('\\r\\n'), \
 the other with a line feed alone ('\\n').")
   elseif(shown_trimmed STREQUAL now_trimmed)
