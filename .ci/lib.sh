@@ -2,7 +2,25 @@
 # Sourced, not run; every function but install_mermaid expects the project's root as the current
 # folder.
 
-step() { printf '\n==== %s ====\n' "$*"; }
+# step NAME: prints NAME as a heading and notes when the step began; each step ends where the next
+# begins. step_times prints how long each step of this script took, and the whole.
+step_names=()
+step_starts=()
+step() {
+    step_names+=("$*")
+    step_starts+=("$SECONDS")
+    printf '\n==== %s ====\n' "$*"
+}
+step_times() {
+    local i end
+    [ "${#step_names[@]}" -gt 0 ] || return 0
+    printf '\n==== the time of each step ====\n'
+    for i in "${!step_names[@]}"; do
+        end=${step_starts[$((i + 1))]:-$SECONDS}
+        printf '%5d s  %s\n' $((end - step_starts[i])) "${step_names[$i]}"
+    done
+    printf '%5d s  in all\n' "$SECONDS"
+}
 die() {
     echo "FAIL: $*" >&2
     exit 1
@@ -30,18 +48,19 @@ readme_line() {
         "${2:-README.md}"
 }
 
-# The programs in the column $1 of cmake/programs.txt (name, form, flushes, drawing, runtime),
-# one a line, for the rows whose column $2 reads $3; every row without $2.
+# The programs in the column $1 of cmake/programs.txt (1 to 5: name, form, flushes, drawing,
+# runtime), one a line, for the rows whose column $2 reads $3; every row without $2. The build's own
+# reader reads the table, and stops on a bad row with the build's message.
 table() {
-    awk -F'|' -v col="$1" -v where="${2:-0}" -v want="${3:-}" '/^#/ || NF < 5 { next }
-        { for (i = 1; i <= NF; i++) { gsub(/^[ \t]+|[ \t]+$/, "", $i) } }
-        where == 0 || $where == want { print $col }' cmake/programs.txt
+    cmake -DCOLUMN="$1" -DWHERE="${2:-}" -DWANT="${3:-}" -P cmake/programs.cmake
 }
 
 # $1 is what the README's run command printed: each program's output under its name, then how it
 # ended, which must be with status 0.
 expect_three_outputs() {
-    for program in $(table 1); do
+    local programs program
+    programs=$(table 1)
+    for program in $programs; do
         awk -v marker="== $program ==" '$0 == marker { found = 1; next } found && /^== / { exit }
             found { print }' "$1" | cmp -s "tests/expected/$program.txt" - ||
             die "the run command did not show $program's output"

@@ -10,16 +10,20 @@
 # into a script that includes this file, and runs it as cmake -DMODE=<mode> -P <that script>:
 #   run      Runs every program, each under its name and with how it ended, and fails at the end
 #            if any failed, so that one broken program does not hide the others.
-#   output   With -DCHECK=P: P must exit with 0, write nothing on standard error, and print what
-#            EXPECTED_DIR/P.txt holds. A difference is shown as git diff shows it.
-#   readme   With -DCHECK=P: the README must show P's output and the drawing and picture made
-#            from it.
-#   refresh  Runs every program first. Only when all succeed, their outputs can be drawn and the
-#            programs that share a drawing print one graph, are EXPECTED_DIR/<Program>.txt and the
-#            README's blocks rewritten, and only where they differ, so a refresh with nothing
-#            edited changes no byte and no file time. Every new file is written in full beside the
-#            old one before any is renamed over it, so an interrupted refresh leaves each file old
-#            or new, whole. A refusal writes nothing, and its first line says why.
+#   output   With -DCHECK=P: P must exit with 0, write nothing on standard error, and write the
+#            bytes EXPECTED_DIR/P.txt holds. A difference is shown as git diff shows it.
+#   readme   With -DCHECK=P: the README's blocks of P must be those made from EXPECTED_DIR/P.txt
+#            (the output, the drawing and the picture); it runs no program, so that a changed
+#            program fails its output test alone.
+#   refresh  Runs every program first. Only when all exit with 0 and write nothing on standard
+#            error, their outputs can be drawn and the programs that share a drawing print one
+#            graph, are EXPECTED_DIR/<Program>.txt and the README's blocks rewritten, and only
+#            where they differ, so a refresh with nothing edited changes no byte and no file time.
+#            Every new file is written in full beside the old one before any is renamed over it,
+#            so an interrupted refresh leaves each file old or new, whole. A refusal writes
+#            nothing, and its first line says why.
+# An output can be drawn when it ends with a line feed, holds no carriage return and no line that
+# starts a code fence, and reads in the program's form (cmake/programs.txt).
 # output and readme print each failure on a line starting "FAIL: ", which fails the test, and exit
 # with 0; run and refresh exit with 1 when they fail.
 cmake_minimum_required(VERSION 3.20...3.31)
@@ -45,22 +49,82 @@ function(fail_script text)
   message(FATAL_ERROR "${MODE} failed")
 endfunction()
 
-# How a program ended, from execute_process's RESULT_VARIABLE, as the end of a sentence.
-function(ending var result)
+# How program P ended, from execute_process's RESULT_VARIABLE, as the end of a sentence, in
+# ending_P; started_P is false for a program that did not run. Where the system could not start
+# it, CMake gives the system's reason (capitalised in some versions of CMake, not in others);
+# where a signal ended it, CMake names the signal in place of a status.
+function(ending program result)
+  set(path "${${program}_PATH}")
+  string(TOLOWER "${result}" reason)
+  set(started FALSE)
   if(result MATCHES "^[0-9]+$")
-    set(${var} "exited with status ${result}" PARENT_SCOPE)
+    set(how "exited with status ${result}")
+    set(started TRUE)
+  elseif(NOT EXISTS "${path}")
+    set(how "was not found: there is no ${path}")
+  elseif(IS_DIRECTORY "${path}" OR reason MATCHES "^(permission denied|exec format error|no such \
+file or directory|not a directory|text file busy|too many levels of symbolic links|bad cpu type in \
+executable)$")
+    set(how "could not be started (${result})")
   else()
-    # Killed by a signal: no exit status, and CMake names what ended it instead.
-    set(${var} "was killed by a signal (${result})" PARENT_SCOPE)
+    set(how "was killed by a signal (${result})")
+    set(started TRUE)
   endif()
+  set(ending_${program} "${how}" PARENT_SCOPE)
+  set(started_${program} ${started} PARENT_SCOPE)
 endfunction()
 
-# Runs program P: out_P, err_P and result_P hold what it printed, wrote on standard error and
-# execute_process's result, and ending_P how it ended.
+# Reads the file `path` into out_<name> as text and into hex_<name> as its bytes in hexadecimal;
+# cr_<name> is true when it holds a carriage return, which the text does not keep. A file that is
+# not there reads as empty.
+function(read_bytes name path)
+  set(text "")
+  set(hex "")
+  if(EXISTS "${path}")
+    file(READ "${path}" text)
+    file(READ "${path}" hex HEX)
+  endif()
+  set(cr FALSE)
+  string(FIND "${hex}" "0d" at)
+  while(NOT at EQUAL -1)
+    math(EXPR parity "${at} % 2")
+    if(parity EQUAL 0)
+      set(cr TRUE)
+      break()
+    endif()
+    math(EXPR at "${at} + 1")
+    string(SUBSTRING "${hex}" ${at} -1 hex_rest)
+    string(FIND "${hex_rest}" "0d" next)
+    if(next EQUAL -1)
+      break()
+    endif()
+    math(EXPR at "${at} + ${next}")
+  endwhile()
+  set(out_${name} "${text}" PARENT_SCOPE)
+  set(hex_${name} "${hex}" PARENT_SCOPE)
+  set(cr_${name} ${cr} PARENT_SCOPE)
+endfunction()
+
+# Runs program P: what it wrote on standard output goes to the file out_file_P, as its bytes;
+# out_P holds it as text, hex_P and cr_P as read_bytes sets them, err_P what it wrote on standard
+# error and result_P execute_process's result; ending_P and started_P say how it ended.
 macro(run_program program)
-  execute_process(COMMAND "${${program}_PATH}" OUTPUT_VARIABLE out_${program}
+  set(out_file_${program} "${WORK_DIR}/${MODE}-${program}.out")
+  file(REMOVE "${out_file_${program}}")
+  execute_process(COMMAND "${${program}_PATH}" OUTPUT_FILE "${out_file_${program}}"
     ERROR_VARIABLE err_${program} RESULT_VARIABLE result_${program})
-  ending(ending_${program} "${result_${program}}")
+  read_bytes(${program} "${out_file_${program}}")
+  ending(${program} "${result_${program}}")
+endmacro()
+
+# Reads EXPECTED_DIR/P.txt as run_program reads an output, into out_P and cr_P; missing_P says
+# why it cannot be read, or is empty.
+macro(read_expected program)
+  set(missing_${program} "")
+  if(NOT EXISTS "${EXPECTED_DIR}/${program}.txt")
+    set(missing_${program} "there is no tests/expected/${program}.txt")
+  endif()
+  read_bytes(${program} "${EXPECTED_DIR}/${program}.txt")
 endmacro()
 
 # ---- Reading what the programs print -----------------------------------------------------------
@@ -376,9 +440,9 @@ more than ${picture_limit}")
   set(${picture_var} "```mermaid\n${diagram}```\n${line}\n" PARENT_SCOPE)
 endfunction()
 
-# The README blocks made from program P's output, run and stored by run_program: blocks_P lists
-# their markers, block_P_<marker as a C name> holds each one's content, and problem_P says why the
-# output cannot be shown or drawn, if it cannot.
+# The README blocks made from program P's output in out_P and cr_P, as run_program or
+# read_expected set them: blocks_P lists their markers, block_P_<marker as a C name> holds each
+# one's content, and problem_P says why the output cannot be shown or drawn, if it cannot.
 function(make_blocks program)
   set(output "${out_${program}}")
   set(marker "<!-- output of ${program} -->")
@@ -386,7 +450,10 @@ function(make_blocks program)
   set(markers "${marker}")
   set(block_${program}_${key} "${output}" PARENT_SCOPE)
   set(problem "")
-  if(NOT output STREQUAL "" AND NOT output MATCHES "\n$")
+  if(cr_${program})
+    set(problem "${program}'s output holds a carriage return (CR, as in a CR LF line end), so the \
+README cannot show it byte for byte: end each line with a line feed alone ('\\n')")
+  elseif(NOT output STREQUAL "" AND NOT output MATCHES "\n$")
     set(problem "${program}'s output does not end with a line feed, so the README cannot show it \
 in a code block")
   elseif(output MATCHES "(^|\n)```")
@@ -503,26 +570,37 @@ after the code block there" PARENT_SCOPE)
   set(${prefix}_rest "${rest}" PARENT_SCOPE)
 endfunction()
 
-# Prints `shown` against `now` as git diff shows a change: - what is kept, + what is printed now.
+# Prints the file `shown_file` against `now_file` as git diff shows a change: - what is kept,
+# + what is printed now.
+function(show_file_diff shown_name shown_file now_name now_file)
+  execute_process(COMMAND diff -u "${shown_file}" "${now_file}" OUTPUT_VARIABLE diff)
+  string(REGEX REPLACE "^---[^\n]*\n\\+\\+\\+[^\n]*" "--- ${shown_name}\n+++ ${now_name}" diff
+    "${diff}")
+  string(REGEX REPLACE "\n$" "" diff "${diff}")
+  message("${diff}")
+  # Lines that differ only in their ends look alike in a diff. The text read keeps no CR.
+  read_bytes(shown "${shown_file}")
+  read_bytes(now "${now_file}")
+  string(REGEX REPLACE " +\n" "\n" shown_trimmed "${out_shown}")
+  string(REGEX REPLACE " +\n" "\n" now_trimmed "${out_now}")
+  if(NOT cr_shown STREQUAL cr_now AND out_shown STREQUAL out_now)
+    message("The lines differ only in their line ends: one side ends them with CR LF ('\\r\\n'), \
+the other with a line feed alone ('\\n').")
+  elseif(shown_trimmed STREQUAL now_trimmed)
+    message("The lines differ only in the spaces at their ends, which are part of the output: an \
+editor may have removed them.")
+  endif()
+endfunction()
+
+# show_file_diff of two texts.
 function(show_diff shown_name shown now_name now)
   set(work "${WORK_DIR}/${MODE}-${CHECK}")
   file(REMOVE_RECURSE "${work}")
   file(MAKE_DIRECTORY "${work}")
   file(WRITE "${work}/shown" "${shown}")
   file(WRITE "${work}/now" "${now}")
-  execute_process(COMMAND diff -u "${work}/shown" "${work}/now" OUTPUT_VARIABLE diff)
+  show_file_diff("${shown_name}" "${work}/shown" "${now_name}" "${work}/now")
   file(REMOVE_RECURSE "${work}")
-  string(REGEX REPLACE "^---[^\n]*\n\\+\\+\\+[^\n]*" "--- ${shown_name}\n+++ ${now_name}" diff
-    "${diff}")
-  string(REGEX REPLACE "\n$" "" diff "${diff}")
-  message("${diff}")
-  # Lines that differ only in their last spaces look alike in a diff.
-  string(REGEX REPLACE " +\n" "\n" shown_trimmed "${shown}")
-  string(REGEX REPLACE " +\n" "\n" now_trimmed "${now}")
-  if(shown_trimmed STREQUAL now_trimmed)
-    message("The lines differ only in the spaces at their ends, which are part of the output: an \
-editor may have removed them.")
-  endif()
 endfunction()
 
 # ---- The modes ---------------------------------------------------------------------------------
@@ -534,8 +612,8 @@ if(MODE STREQUAL "run")
     execute_process(COMMAND "${CMAKE_COMMAND}" -E echo "== ${program} ==")
     # Standard output and standard error go straight to the terminal, as when run by hand.
     execute_process(COMMAND "${${program}_PATH}" RESULT_VARIABLE result)
-    ending(how "${result}")
-    string(REPLACE "exited with status" "exit status" how "${how}")
+    ending(${program} "${result}")
+    string(REPLACE "exited with status" "exit status" how "${ending_${program}}")
     execute_process(COMMAND "${CMAKE_COMMAND}" -E echo "== ${program}: ${how} ==")
     if(NOT result STREQUAL "0")
       list(APPEND failed ${program})
@@ -549,58 +627,78 @@ if(MODE STREQUAL "run")
 endif()
 
 if(MODE STREQUAL "output")
-  run_program(${CHECK})
   set(expected_name "tests/expected/${CHECK}.txt")
-  file(READ "${EXPECTED_DIR}/${CHECK}.txt" expected)
-  set(output "${out_${CHECK}}")
+  set(expected_file "${EXPECTED_DIR}/${CHECK}.txt")
+  run_program(${CHECK})
+    if(NOT started_${CHECK})
+    message("FAIL: ${CHECK} ${ending_${CHECK}}")
+    return()
+  endif()
   if(NOT result_${CHECK} STREQUAL "0")
     message("FAIL: ${CHECK} ${ending_${CHECK}}, expected exit status 0")
   endif()
   if(NOT err_${CHECK} STREQUAL "")
     message("FAIL: ${CHECK} wrote on standard error:\n${err_${CHECK}}")
   endif()
-  if(output STREQUAL expected)
+  set(expected_hex "")
+  if(EXISTS "${expected_file}")
+    file(READ "${expected_file}" expected_hex HEX)
+  endif()
+  if(EXISTS "${expected_file}" AND hex_${CHECK} STREQUAL expected_hex)
+    file(REMOVE "${out_file_${CHECK}}")
     return()
   endif()
   if(NOT result_${CHECK} STREQUAL "0")
-    string(LENGTH "${output}" bytes)
+    file(SIZE "${out_file_${CHECK}}" bytes)
     if(bytes EQUAL 0)
       message("FAIL: ${CHECK} printed nothing before it ended")
     else()
       message("FAIL: ${CHECK} printed ${bytes} bytes before it ended, not what ${expected_name} \
 holds")
     endif()
-    return()
-  endif()
-  message("FAIL: ${CHECK}'s standard output differs from ${expected_name}:")
-  show_diff("${expected_name} (expected)" "${expected}" "what ${CHECK} prints now" "${output}")
-  # An output that the refresh could not take is not one to make the expected one.
-  make_blocks(${CHECK})
-  if(problem_${CHECK} STREQUAL "")
-    message("${refresh_line}")
+  elseif(NOT EXISTS "${expected_file}")
+    message("FAIL: there is no ${expected_name} to compare ${CHECK}'s output with")
   else()
-    message("${problem_${CHECK}}")
+    message("FAIL: ${CHECK}'s standard output differs from ${expected_name}:")
+    show_file_diff("${expected_name} (expected)" "${expected_file}" "what ${CHECK} prints now"
+      "${out_file_${CHECK}}")
+  endif()
+  file(REMOVE "${out_file_${CHECK}}")
+  if(result_${CHECK} STREQUAL "0")
+    # An output that the refresh could not take is not one to make the expected one.
+    make_blocks(${CHECK})
+    if(problem_${CHECK} STREQUAL "")
+      message("${refresh_line}")
+    else()
+      message("${problem_${CHECK}}")
+    endif()
   endif()
   return()
 endif()
 
 if(MODE STREQUAL "readme")
-  run_program(${CHECK})
-  if(NOT result_${CHECK} STREQUAL "0")
-    # Its output test shows what it wrote on standard error.
-    message("FAIL: ${CHECK} ${ending_${CHECK}}, so the README cannot show what it prints")
+  # What the expected files give, with no program run: P's own, and those of the programs that
+  # share its drawing.
+  read_expected(${CHECK})
+  set(expected_name "tests/expected/${CHECK}.txt")
+  if(NOT missing_${CHECK} STREQUAL "")
+    message("FAIL: ${missing_${CHECK}}, so the README's blocks of ${CHECK} cannot be checked")
     return()
   endif()
   make_blocks(${CHECK})
+  if(NOT problem_${CHECK} STREQUAL "")
+    message("FAIL: ${expected_name} cannot be shown in the README: ${problem_${CHECK}}")
+    return()
+  endif()
   file(READ "${README}" readme)
   set(failures 0)
   foreach(marker IN LISTS blocks_${CHECK})
     string(MAKE_C_IDENTIFIER "${marker}" key)
-    set(what "what ${CHECK} prints now")
+    set(what "what ${expected_name} holds")
     if(marker MATCHES "drawing")
-      set(what "a drawing of what ${CHECK} prints now")
+      set(what "a drawing of what ${expected_name} holds")
     elseif(marker MATCHES "memory")
-      set(what "a picture of how ${CHECK} holds what it prints now")
+      set(what "a picture of how ${CHECK} holds what ${expected_name} holds")
     endif()
     find_block(shown "${readme}" "${marker}")
     if(NOT shown_error STREQUAL "")
@@ -611,20 +709,32 @@ if(MODE STREQUAL "readme")
       message("FAIL: ${readme_name} does not show ${what}:")
       show_diff("${readme_name}, the block after ${marker}" "${shown_body}" "${what}"
         "${block_${CHECK}_${key}}")
-      sharing(others ${CHECK})
-      if(marker MATCHES "drawing" AND NOT others STREQUAL "")
-        message("${CHECK} and ${others} show one graph: an edge or a vertex count changed in one \
+      if(marker MATCHES "drawing")
+        # Programs that share a drawing, whose expected files describe different graphs.
+        set(apart)
+        foreach(other IN LISTS GRAPHS_PROGRAMS)
+          if(NOT other STREQUAL CHECK AND ${other}_DRAWING STREQUAL ${CHECK}_DRAWING)
+            read_expected(${other})
+            make_blocks(${other})
+            if(missing_${other} STREQUAL "" AND problem_${other} STREQUAL ""
+               AND NOT block_${other}_${key} STREQUAL block_${CHECK}_${key})
+              list(APPEND apart ${other})
+            endif()
+          endif()
+        endforeach()
+        foreach(other IN LISTS apart)
+          message("${CHECK} and ${other} show one graph, but tests/expected/${CHECK}.txt and \
+tests/expected/${other}.txt describe different ones: an edge or a vertex count changed in one \
 must change in the other too, or the refresh refuses.")
+        endforeach()
       endif()
     endif()
   endforeach()
-  if(NOT problem_${CHECK} STREQUAL "")
-    math(EXPR failures "${failures} + 1")
-    message("FAIL: ${problem_${CHECK}}")
-  elseif(failures GREATER 0)
-    message("${refresh_line}")
+  if(failures GREATER 0)
+    message("the refresh writes the README's blocks from what the programs print: \
+cmake --build ${BUILD_FOLDER} --target refresh-expected --parallel")
   else()
-    message("${readme_name} shows what ${CHECK} prints")
+    message("${readme_name} shows what ${expected_name} holds")
   endif()
   return()
 endif()
@@ -636,9 +746,15 @@ if(leftovers)
 endif()
 foreach(program IN LISTS GRAPHS_PROGRAMS)
   run_program(${program})
-  if(NOT result_${program} STREQUAL "0")
+  file(REMOVE "${out_file_${program}}")
+  if(NOT started_${program})
+    fail_script("Nothing was refreshed: ${program} ${ending_${program}}")
+  elseif(NOT result_${program} STREQUAL "0")
     fail_script("Nothing was refreshed: ${program} ${ending_${program}}, so what it prints cannot \
 be shown. It wrote on standard error:\n${err_${program}}")
+  elseif(NOT err_${program} STREQUAL "")
+    fail_script("Nothing was refreshed: ${program} wrote on standard error, which its output test \
+fails:\n${err_${program}}")
   endif()
   make_blocks(${program})
   if(NOT problem_${program} STREQUAL "")
@@ -677,9 +793,10 @@ set(changed)
 function(stage path content)
   set(old "")
   if(EXISTS "${path}")
-    file(READ "${path}" old)
+    file(READ "${path}" old HEX)
   endif()
-  if(old STREQUAL content)
+  string(HEX "${content}" new)
+  if(EXISTS "${path}" AND old STREQUAL new)
     message(STATUS "unchanged: ${path}")
   else()
     file(WRITE "${path}.refreshing" "${content}")
