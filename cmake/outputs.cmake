@@ -167,8 +167,9 @@ function(read_output prefix program form output)
   endif()
   set(unreadable "${program}'s output cannot be read as ${form}, so the README cannot draw it")
   set(pointer "after an optional heading without digits, each line must read like ${example}, \
-one line per vertex from 0. If the program is to print another form, that form needs a reader of \
-its own in cmake/outputs.cmake and its name in the form column of cmake/programs.txt")
+one line per vertex from 0. If the program is to print another form, give it in the form column of \
+cmake/programs.txt: weighted lists, lists or matrix; any other form also needs a reader of its \
+own in cmake/outputs.cmake")
   split_lines(lines "${output}")
   # A first line without a digit is a heading.
   if(lines)

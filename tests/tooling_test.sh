@@ -289,7 +289,7 @@ outputs_refused)
 Mordix|Adjacency Matrix Representation\r\n1 1 \r\n1 0 \r\n|Mordix's output holds a carriage return (CR, as in a CR LF line end), so the README cannot show it byte for byte: end each line with a line feed alone ('\n')
 Lirvane|Adjacency List Representation:\n0: 0 0 1 1 \n1: 0 0 |Lirvane's output does not end with a line feed, so the README cannot show it in a code block
 Tandrel|```\nVértice 0: (1, -3) \n|Tandrel's output has a line that starts with a code fence, so the README cannot show it in a code block
-Mordix|Adjacency Matrix Representation\n1 1 \n1 \n|Mordix's output cannot be read as matrix, so the README cannot draw it: row 1 holds 1 cells, but there are 2 rows; after an optional heading without digits, each line must read like '0 1 1 0 ': each cell of the row and a space, one line per vertex from 0. If the program is to print another form, that form needs a reader of its own in cmake/outputs.cmake and its name in the form column of cmake/programs.txt
+Mordix|Adjacency Matrix Representation\n1 1 \n1 \n|Mordix's output cannot be read as matrix, so the README cannot draw it: row 1 holds 1 cells, but there are 2 rows; after an optional heading without digits, each line must read like '0 1 1 0 ': each cell of the row and a space, one line per vertex from 0. If the program is to print another form, give it in the form column of cmake/programs.txt: weighted lists, lists or matrix; any other form also needs a reader of its own in cmake/outputs.cmake
 EOF
     # The CR LF stand-in is told apart by its line ends alone.
     printf 'Adjacency Matrix Representation\r\n1 1 \r\n1 0 \r\n' >"$dir/bin/Mordix.out"

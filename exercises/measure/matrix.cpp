@@ -20,7 +20,7 @@ namespace {
 
 // Hands on each neighbour of the vertex whose row this is, as a traversal would: every cell is
 // read, and its column written to out, where the count moves past it only if the cell holds 1.
-// So each cell costs the same whatever it holds. Returns the count.
+// So the loop takes the same steps whatever a cell holds. Returns the count.
 std::size_t handOn(const Cell* const row, const std::size_t size, int* const out)
 {
     std::size_t count = 0;
