@@ -1,156 +1,138 @@
 # Prints one line per exercise and program, in the order of the exercises: "not started" with
-# the declaration to write, "failing: " with the first wrong case, or "done". Run as
-#   cmake -DLIRVANE=<check program> -DMORDIX=<check program> -DMODE=check|grade
-#         -DSCRATCH=<folder> -DTIME_LIMIT=<seconds> -DBUILD_FOLDER=<build folder> -P check.cmake
-# Each case runs in a process of its own, stopped after TIME_LIMIT seconds, so that a crash or a
-# loop is that exercise failing. It writes what it runs and what it found in a report file, a
-# line each (see Report in check/check.h). MODE=check exits with 0; MODE=grade exits with 1 when
-# any line is failing.
+# the declaration to write, "failing" with the first wrong case, "done", "does not compile" or
+# "error", each ready one with how many cases ran. Run as
+#   cmake -DJUDGE=<judge> -DCASES=<folder of lirvane.cases and mordix.cases>
+#         -DLIRVANE=<runner> | -DLIRVANE_ERRORS=<compiler output>   (the same for MORDIX)
+#         [-DHIDDEN=<folder>] [-DLAUNCHER=<command;arguments>] [-DRESULTS=<file>]
+#         -DMODE=check|grade -DSCRATCH=<folder> -DTIME_LIMIT=<seconds> -DBUILD_FOLDER=<folder>
+#         -P check.cmake
+# A runner holds a program's source; this script, which is trusted, starts it once per case, with
+# LAUNCHER in front, stopped after TIME_LIMIT seconds, its standard output and error in files of
+# SCRATCH. The judge, built without any program's source, plans the cases and compares what the
+# runners observed with its model. An errors file that is given and not empty means that the
+# program did not compile, whatever runner is given too. MODE=check exits with 0; MODE=grade
+# exits with 1 when any line is failing, errors or does not compile. A malformed hidden-cases
+# file stops it before any program is judged, with exit status 2 (1 before CMake 3.29).
 cmake_minimum_required(VERSION 3.20...3.31)
 
+# Exits with `status`; before CMake 3.29 a script can fail only with an error of CMake's own.
+function(leave status why)
+  if(CMAKE_VERSION VERSION_GREATER_EQUAL 3.29)
+    cmake_language(EXIT ${status})
+  endif()
+  message(FATAL_ERROR "${why}")
+endfunction()
+
+foreach(needed JUDGE CASES SCRATCH TIME_LIMIT MODE)
+  if(NOT DEFINED ${needed} OR "${${needed}}" STREQUAL "")
+    message("check.cmake: -D${needed}=... is missing")
+    leave(2 "check.cmake could not run")
+  endif()
+endforeach()
+if(NOT DEFINED HIDDEN)
+  set(HIDDEN "")
+endif()
+
 file(MAKE_DIRECTORY "${SCRATCH}")
-set(report "${SCRATCH}/report.txt")
-set(capture "${SCRATCH}/capture.txt")
-# Standard input for every case: empty, so that a read does not wait for the time limit.
+file(GLOB old "${SCRATCH}/lirvane-*" "${SCRATCH}/mordix-*")
+if(old)
+  file(REMOVE ${old})
+endif()
+# Standard input for every run: empty, so that a read does not wait for the time limit.
 set(no_input "${SCRATCH}/no-input.txt")
 file(WRITE "${no_input}" "")
 
-# The value of the report line that starts with `key`, or "".
-function(report_line var text key)
-  if(text MATCHES "(^|\n)${key} ([^\n]*)")
-    set(${var} "${CMAKE_MATCH_2}" PARENT_SCOPE)
-  elseif(text MATCHES "(^|\n)${key}(\n|$)")
-    set(${var} "${key}" PARENT_SCOPE)
-  else()
-    set(${var} "" PARENT_SCOPE)
-  endif()
+# Runs `runner` with `arguments` under the launcher, in SCRATCH; `var` is how it ended: its exit status, a
+# signal's words, or "Process terminated due to timeout". What it prints goes to `base`.out and
+# `base`.err.
+function(run var base runner)
+  execute_process(COMMAND ${LAUNCHER} "${runner}" ${ARGN} WORKING_DIRECTORY "${SCRATCH}"
+    INPUT_FILE "${no_input}" OUTPUT_FILE "${base}.out" ERROR_FILE "${base}.err"
+    RESULT_VARIABLE result TIMEOUT ${TIME_LIMIT})
+  set(${var} "${result}" PARENT_SCOPE)
 endfunction()
 
-# What standard error held, for a sentence: its first line, quoted, or "nothing".
-function(error_text var err)
-  string(REGEX REPLACE "\n.*" "" first "${err}")
-  if(first STREQUAL "")
-    set(${var} "nothing" PARENT_SCOPE)
-  else()
-    set(${var} "\"${first}\"" PARENT_SCOPE)
-  endif()
-endfunction()
-
-# Runs case `index` of exercise `exercise` of the check program `binary`; `var` is "" when the
-# case is right, else what is wrong with it.
-function(run_case var binary exercise index)
-  file(REMOVE "${report}" "${capture}")
-  execute_process(COMMAND "${binary}" run ${exercise} ${index} "${report}" "${capture}"
-    INPUT_FILE "${no_input}" OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE result
-    TIMEOUT ${TIME_LIMIT})
-  set(text "")
-  if(EXISTS "${report}")
-    file(READ "${report}" text)
-  endif()
-  report_line(what "${text}" case)
-  report_line(wrong "${text}" wrong)
-  report_line(right "${text}" right)
-  report_line(status "${text}" exit)
-  report_line(line "${text}" stderr)
-  if(what STREQUAL "")
-    set(what "case ${index} of exercise ${exercise}")
-  endif()
-  error_text(wrote "${err}")
-  if(result MATCHES "timeout")
-    set(${var} "${what} did not return within ${TIME_LIMIT} s" PARENT_SCOPE)
-  elseif(NOT wrong STREQUAL "")
-    set(${var} "${wrong}" PARENT_SCOPE)
-  elseif(NOT status STREQUAL "")
-    if(result STREQUAL status AND err STREQUAL "${line}\n")
-      set(${var} "" PARENT_SCOPE)
-    elseif(result STREQUAL status)
-      set(${var} "${what} wrote ${wrote} on standard error, but it should write \"${line}\" \
-and a line end, as addEdge words it" PARENT_SCOPE)
-    elseif(result MATCHES "^[0-9]+$")
-      set(${var} "${what} ended the program with exit status ${result} after writing \
-${wrote} on standard error, but it should stop it as addEdge does, with exit status ${status} \
-after writing \"${line}\"" PARENT_SCOPE)
-    else()
-      set(${var} "${what} crashed (${result}), but it should stop the program as addEdge \
-does, with exit status ${status} after writing \"${line}\"" PARENT_SCOPE)
+set(programs lirvane mordix)
+foreach(key IN LISTS programs)
+  string(TOUPPER ${key} upper)
+  set(errors "")
+  if(DEFINED ${upper}_ERRORS AND EXISTS "${${upper}_ERRORS}")
+    file(SIZE "${${upper}_ERRORS}" size)
+    if(size GREATER 0)
+      set(errors "${${upper}_ERRORS}")
     endif()
-  elseif(result STREQUAL "0" AND right STREQUAL "right")
-    set(${var} "" PARENT_SCOPE)
-  elseif(result MATCHES "^[0-9]+$")
-    set(${var} "${what} ended the program with exit status ${result} after writing ${wrote} \
-on standard error" PARENT_SCOPE)
-  else()
-    set(${var} "${what} crashed (${result})" PARENT_SCOPE)
   endif()
-endfunction()
+  if(NOT errors STREQUAL "")
+    file(COPY_FILE "${errors}" "${SCRATCH}/${key}-errors.txt")
+    file(WRITE "${SCRATCH}/${key}-how.txt" "errors\n")
+  elseif(NOT DEFINED ${upper} OR "${${upper}}" STREQUAL "")
+    file(WRITE "${SCRATCH}/${key}-how.txt" "no runner was given\n")
+  else()
+    set(runner_${key} "${${upper}}")
+    run(result "${SCRATCH}/${key}-status" "${${upper}}" status "${SCRATCH}/${key}-status.txt")
+    if(result STREQUAL "0")
+      file(WRITE "${SCRATCH}/${key}-how.txt" "started\n")
+    else()
+      file(WRITE "${SCRATCH}/${key}-how.txt" "${result}\n")
+    endif()
+  endif()
+endforeach()
 
-set(failing 0)
-set(numbers "")
-foreach(program Lirvane Mordix)
-  string(TOUPPER ${program} key)
-  execute_process(COMMAND "${${key}}" list OUTPUT_VARIABLE listing ERROR_VARIABLE err
-    RESULT_VARIABLE result INPUT_FILE "${no_input}" TIMEOUT ${TIME_LIMIT})
-  if(NOT result STREQUAL "0")
-    # It crashed before any case: a global of the program that fails as it starts, say.
-    set(text_1_${program} "failing: the checks of ${program} did not start (${result})")
-    list(APPEND numbers 1)
-    math(EXPR failing "${failing} + 1")
+# The cases, checked and written one per file, before anything is judged.
+execute_process(COMMAND "${JUDGE}" plan "${SCRATCH}" "${CASES}" "${HIDDEN}"
+  RESULT_VARIABLE result ERROR_VARIABLE complaint)
+if(NOT result STREQUAL "0")
+  string(STRIP "${complaint}" complaint)
+  message("${complaint}")
+  leave(2 "check.cmake could not judge: the cases are malformed")
+endif()
+
+foreach(key IN LISTS programs)
+  if(NOT DEFINED runner_${key})
     continue()
   endif()
-  # Semicolons in the declarations would split the list.
-  string(REPLACE ";" "<semicolon>" listing "${listing}")
-  string(REGEX REPLACE "\n$" "" listing "${listing}")
-  string(REPLACE "\n" ";" listing "${listing}")
-  foreach(row IN LISTS listing)
-    string(REPLACE "<semicolon>" ";" row "${row}")
-    if(NOT row MATCHES "^([0-9]+)\\|([^|]*)\\|([^|]*)\\|(.*)\\|([0-9]+)$")
-      message(FATAL_ERROR "the checks of ${program} listed a line this script cannot read: ${row}")
+  file(STRINGS "${SCRATCH}/${key}-plan.txt" planned)
+  set(ran "")
+  set(timed_out "")
+  foreach(entry IN LISTS planned)
+    string(REPLACE " " ";" entry "${entry}")
+    list(GET entry 0 index)
+    list(GET entry 1 exercise)
+    # After a function's first case that hits the time limit, its other cases are not run.
+    if(exercise IN_LIST timed_out)
+      string(APPEND ran "${index} skipped\n")
+      continue()
     endif()
-    set(number ${CMAKE_MATCH_1})
-    set(title_${number} "${CMAKE_MATCH_2}")
-    set(state "${CMAKE_MATCH_3}")
-    set(detail "${CMAKE_MATCH_4}")
-    set(count ${CMAKE_MATCH_5})
-    list(APPEND numbers ${number})
-    if(state STREQUAL "ready" AND count EQUAL 0)
-      set(state "failing: the checks of ${program} have no case for exercise ${number}")
-    elseif(state STREQUAL "ready")
-      set(state "done")
-      math(EXPR last "${count} - 1")
-      foreach(index RANGE ${last})
-        run_case(wrong "${${key}}" ${number} ${index})
-        if(NOT wrong STREQUAL "")
-          set(state "failing: ${wrong}")
-          break()
-        endif()
-      endforeach()
-    elseif(state STREQUAL "not started" OR state STREQUAL "failing")
-      set(state "${state}: ${detail}")
+    set(base "${SCRATCH}/${key}-${index}")
+    run(result "${base}" "${runner_${key}}" run "${SCRATCH}/${key}-case-${index}.txt"
+      "${base}.observed")
+    if(result MATCHES "timeout")
+      list(APPEND timed_out ${exercise})
     endif()
-    if(state MATCHES "^failing")
-      math(EXPR failing "${failing} + 1")
-    endif()
-    set(text_${number}_${program} "${state}")
+    string(APPEND ran "${index} ${result}\n")
   endforeach()
+  file(WRITE "${SCRATCH}/${key}-ran.txt" "${ran}")
 endforeach()
 
-list(REMOVE_DUPLICATES numbers)
-list(SORT numbers COMPARE NATURAL)
-foreach(number IN LISTS numbers)
-  foreach(program Lirvane Mordix)
-    if(DEFINED text_${number}_${program})
-      message("${number} ${title_${number}}, ${program}: ${text_${number}_${program}}")
-    endif()
-  endforeach()
-endforeach()
+execute_process(COMMAND "${JUDGE}" verdict "${SCRATCH}" "${CASES}" "${HIDDEN}" ${TIME_LIMIT}
+  RESULT_VARIABLE result ERROR_VARIABLE complaint)
+if(NOT result STREQUAL "0")
+  string(STRIP "${complaint}" complaint)
+  message("${complaint}")
+  leave(2 "check.cmake could not judge")
+endif()
+
+file(READ "${SCRATCH}/lines.txt" lines)
+string(REGEX REPLACE "\n$" "" lines "${lines}")
+message("${lines}")
 message("6 measurements: run cmake --build ${BUILD_FOLDER} --target measure --parallel, then \
 answer exercises/6-measure.md for your teacher")
+if(DEFINED RESULTS AND NOT RESULTS STREQUAL "")
+  file(COPY_FILE "${SCRATCH}/results.tsv" "${RESULTS}")
+endif()
 
+file(STRINGS "${SCRATCH}/failing.txt" failing)
 if(MODE STREQUAL "grade" AND failing GREATER 0)
   message("grade-exercises: ${failing} failing")
-  if(CMAKE_VERSION VERSION_GREATER_EQUAL 3.29)
-    cmake_language(EXIT 1)
-  endif()
-  # Before CMake 3.29 a script can fail only with an error of CMake's own.
-  message(FATAL_ERROR "grade-exercises failed")
+  leave(1 "grade-exercises failed")
 endif()

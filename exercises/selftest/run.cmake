@@ -1,18 +1,63 @@
-# One test of the exercises' check: runs check.cmake in MODE (check or grade) on the check
-# programs LIRVANE and MORDIX, and fails unless it prints exactly the lines of EXPECTED, then
-# TAIL if given, and exits with STATUS. Before CMake 3.29 a failing grade ends with an error of
-# CMake's own, which is left out of the comparison.
+# One test of the exercises' check: runs check.cmake with the runners, judge and cases given, in
+# MODE (check or grade), and fails unless it prints exactly the lines of EXPECTED and exits with
+# STATUS. A line of EXPECTED that ends in "<first error>" stands for any line that begins as it
+# does, as compilers word their errors each their own way. It runs in WORKDIR, if given, so that
+# HIDDEN may be a relative path, as a teacher may type it. With RESULTS_EXPECTED, the results
+# file must hold exactly that. With RAN, a planted program must have written that file in the
+# scratch folder, where the runners run. Before CMake 3.29 an exit status other than 0 comes with an error
+# of CMake's own, which is left out of the comparison, and is 1 whatever the script asked for.
 cmake_minimum_required(VERSION 3.20...3.31)
-execute_process(COMMAND ${CMAKE_COMMAND} -DLIRVANE=${LIRVANE} -DMORDIX=${MORDIX} -DMODE=${MODE}
-    -DSCRATCH=${SCRATCH} -DTIME_LIMIT=1 -DBUILD_FOLDER=build -P ${CHECK_SCRIPT}
-  OUTPUT_VARIABLE out ERROR_VARIABLE printed RESULT_VARIABLE result)
-string(REGEX REPLACE "CMake Error at [^\n]*\n  grade-exercises failed\n+$" "" printed "${printed}")
-file(READ "${EXPECTED}" expected)
-if(DEFINED TAIL)
-  string(APPEND expected "${TAIL}\n")
+set(forward "")
+foreach(name JUDGE CASES LIRVANE LIRVANE_ERRORS MORDIX MORDIX_ERRORS HIDDEN MODE TIME_LIMIT)
+  if(DEFINED ${name})
+    list(APPEND forward "-D${name}=${${name}}")
+  endif()
+endforeach()
+if(NOT DEFINED TIME_LIMIT)
+  list(APPEND forward -DTIME_LIMIT=1)
 endif()
+if(NOT DEFINED WORKDIR)
+  set(WORKDIR ${CMAKE_CURRENT_BINARY_DIR})
+endif()
+file(REMOVE_RECURSE "${SCRATCH}")
+execute_process(COMMAND ${CMAKE_COMMAND} ${forward} -DSCRATCH=${SCRATCH}/scratch
+    -DRESULTS=${SCRATCH}/results.tsv -DBUILD_FOLDER=build -P ${CHECK_SCRIPT}
+  WORKING_DIRECTORY ${WORKDIR}
+  OUTPUT_VARIABLE out ERROR_VARIABLE printed RESULT_VARIABLE result)
+string(REGEX REPLACE "CMake Error at [^\n]*:\n  [^\n]*\nCall Stack[^\n]*\n(  [^\n]*\n)*\n*$" ""
+  printed "${printed}")
+if(CMAKE_VERSION VERSION_LESS 3.29 AND NOT STATUS STREQUAL "0")
+  set(STATUS 1)
+endif()
+file(READ "${EXPECTED}" expected)
 set(failures "")
-if(NOT printed STREQUAL expected)
+# The lines compared one by one, so that a wildcard line matches a prefix.
+string(REPLACE ";" "<semicolon>" printed_lines "${printed}")
+string(REPLACE ";" "<semicolon>" expected_lines "${expected}")
+string(REPLACE "\n" ";" printed_lines "${printed_lines}")
+string(REPLACE "\n" ";" expected_lines "${expected_lines}")
+list(LENGTH printed_lines printed_count)
+list(LENGTH expected_lines expected_count)
+set(same TRUE)
+if(NOT printed_count EQUAL expected_count)
+  set(same FALSE)
+else()
+  math(EXPR last "${expected_count} - 1")
+  foreach(i RANGE ${last})
+    list(GET printed_lines ${i} got)
+    list(GET expected_lines ${i} want)
+    if(want MATCHES "^(.*)<first error>$")
+      string(LENGTH "${CMAKE_MATCH_1}" length)
+      string(SUBSTRING "${got}" 0 ${length} start)
+      if(NOT start STREQUAL CMAKE_MATCH_1 OR got STREQUAL CMAKE_MATCH_1)
+        set(same FALSE)
+      endif()
+    elseif(NOT got STREQUAL want)
+      set(same FALSE)
+    endif()
+  endforeach()
+endif()
+if(NOT same)
   string(APPEND failures "it printed:\n${printed}\ninstead of:\n${expected}\n")
 endif()
 if(NOT out STREQUAL "")
@@ -20,6 +65,20 @@ if(NOT out STREQUAL "")
 endif()
 if(NOT result STREQUAL STATUS)
   string(APPEND failures "it exited with ${result}, not ${STATUS}\n")
+endif()
+if(DEFINED RESULTS_EXPECTED)
+  file(READ "${RESULTS_EXPECTED}" want)
+  set(got "")
+  if(EXISTS "${SCRATCH}/results.tsv")
+    file(READ "${SCRATCH}/results.tsv" got)
+  endif()
+  if(NOT got STREQUAL want)
+    string(APPEND failures "its results file held:\n${got}\ninstead of:\n${want}\n")
+  endif()
+endif()
+if(DEFINED RAN AND NOT EXISTS "${SCRATCH}/scratch/${RAN}")
+  string(APPEND failures "the planted program did not write ${RAN} in the scratch folder, so "
+                         "what it plants did not run\n")
 endif()
 if(NOT failures STREQUAL "")
   message(FATAL_ERROR "${MODE} on ${LIRVANE} and ${MORDIX}: ${failures}")

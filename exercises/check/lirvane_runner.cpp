@@ -1,0 +1,256 @@
+// Lirvane's runner: it holds Lirvane's source with its main renamed, says which of the functions
+// of exercises 1 to 4 are there, and runs one case on lists built with Lirvane's own addEdge,
+// reporting what each call returned or threw and what the lists hold after the last call. The
+// standard library's own checks of an index are on, so an index past a list's end stops it, even
+// inside the list's capacity, where the memory is the program's own.
+
+// Chosen before any standard header: libstdc++'s assertions, and libc++'s own checks as each
+// release of it names them. Apple's before Xcode 16 are left alone: there they need a part of the
+// runtime that an older macOS may lack.
+#define _GLIBCXX_ASSERTIONS 1
+#if defined(__apple_build_version__)
+#if __apple_build_version__ >= 16000000
+#define _LIBCPP_HARDENING_MODE _LIBCPP_HARDENING_MODE_FAST
+#endif
+#elif defined(__clang__)
+#if __clang_major__ >= 18
+#define _LIBCPP_HARDENING_MODE _LIBCPP_HARDENING_MODE_FAST
+#elif __clang_major__ >= 15
+#define _LIBCPP_ENABLE_ASSERTIONS 1
+#else
+#define _LIBCPP_DEBUG 0
+#endif
+#endif
+
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#define main lirvaneMain
+#include "Lirvane/main.cpp"
+#undef main
+
+#include "runner.h"
+
+namespace {
+
+using check::Found;
+using check::Observations;
+using check::State;
+using check::Status;
+
+// Defined after the program, so that they see its functions.
+constexpr auto callAddEdge = GRAPHS_CALLER(addEdge);
+constexpr auto callHasEdge = GRAPHS_CALLER(hasEdge);
+constexpr auto callDegree = GRAPHS_CALLER(degree);
+constexpr auto callRemoveEdge = GRAPHS_CALLER(removeEdge);
+
+// Sends std::cout to a string while it lives.
+class CoutCapture {
+public:
+    explicit CoutCapture(std::ostringstream& into)
+        : old(std::cout.rdbuf(into.rdbuf()))
+    {
+    }
+    CoutCapture(const CoutCapture&) = delete;
+    CoutCapture& operator=(const CoutCapture&) = delete;
+    ~CoutCapture()
+    {
+        std::cout.rdbuf(old);
+    }
+
+private:
+    std::streambuf* old;
+};
+
+// Everything that depends on what an entry is; E is Lirvane's Entry.
+template <class E> struct Runner {
+    using Lists = std::vector<std::vector<E>>;
+    static constexpr bool plain = std::is_same_v<E, int>;
+    static constexpr bool weighted = std::is_same_v<E, std::pair<int, int>>;
+
+    static constexpr Found addEdgePlain =
+        check::find<void, decltype(callAddEdge), Lists&, int, int>();
+    static constexpr Found addEdgeWeighted =
+        check::find<void, decltype(callAddEdge), Lists&, int, int, int>();
+    static constexpr Found hasEdgeFound =
+        check::find<bool, decltype(callHasEdge), const Lists&, int, int>();
+    static constexpr Found degreeFound =
+        check::find<int, decltype(callDegree), const Lists&, int>();
+    static constexpr Found removeEdgeFound =
+        check::find<bool, decltype(callRemoveEdge), Lists&, int, int>();
+
+    static std::string listsType()
+    {
+        const std::string name = check::typeName<E>();
+        return "std::vector<std::vector<" + (name.empty() ? "Entry" : name) + ">>";
+    }
+
+    static std::string addEdgeDeclaration()
+    {
+        return "void addEdge(" + listsType() + (weighted ? "&, int, int, int)" : "&, int, int)");
+    }
+
+    // Why no case can run though the function asked for is there, or "".
+    static std::string problem()
+    {
+        if constexpr (plain) {
+            if (addEdgePlain == Found::callable) {
+                return "";
+            }
+        } else if constexpr (weighted) {
+            if (addEdgeWeighted == Found::callable) {
+                return "";
+            }
+        } else {
+            const std::string name = check::typeName<E>();
+            return "Entry is " + (name.empty() ? "a type these checks do not know" : name) +
+                   "; they know int and std::pair<int, int>";
+        }
+        return "these checks build lists with addEdge, which is not callable as " +
+               addEdgeDeclaration();
+    }
+
+    static Status weightsStatus()
+    {
+        const std::string asked =
+            "void addEdge(std::vector<std::vector<std::pair<int, int>>>&, int, int, int)";
+        if constexpr (plain) {
+            if (addEdgeWeighted == Found::callable) {
+                return {State::failing, "addEdge takes a weight, but Entry is still int: make it "
+                                        "std::pair<int, int>"};
+            }
+            return {State::notStarted, "write using Entry = std::pair<int, int>; and " + asked};
+        } else if constexpr (weighted) {
+            if (addEdgeWeighted != Found::callable) {
+                return {State::failing, "addEdge found, but not callable as " + asked};
+            }
+            return {State::ready, ""};
+        } else {
+            return {State::failing, problem()};
+        }
+    }
+
+    static void status(Observations& observations)
+    {
+        const std::string lists = listsType();
+        observations.write("weighted", weighted ? "1" : "0");
+        observations.status(1, check::statusOf(hasEdgeFound, "hasEdge",
+                                               "bool hasEdge(const " + lists + "&, int, int)",
+                                               problem()));
+        observations.status(2, check::statusOf(degreeFound, "degree",
+                                               "int degree(const " + lists + "&, int)", problem()));
+        observations.status(3, check::statusOf(removeEdgeFound, "removeEdge",
+                                               "bool removeEdge(" + lists + "&, int, int)",
+                                               problem()));
+        observations.status(4, weightsStatus());
+    }
+
+    // The calls to the program's functions, made only for a case of a ready exercise.
+    static void add(Lists& lists, const int u, const int v, const int w)
+    {
+        if constexpr (weighted && addEdgeWeighted == Found::callable) {
+            callAddEdge(lists, u, v, w);
+        } else if constexpr (plain && addEdgePlain == Found::callable) {
+            callAddEdge(lists, u, v);
+        }
+    }
+
+    static std::string entryText(const E& entry)
+    {
+        if constexpr (weighted) {
+            return std::to_string(entry.first) + ":" + std::to_string(entry.second);
+        } else if constexpr (plain) {
+            return std::to_string(entry);
+        } else {
+            return "?";
+        }
+    }
+
+    // What one call returned, as the judge reads it.
+    static std::string call(Lists& lists, const check::Call& asked)
+    {
+        const auto truth = [](const bool answer) { return answer ? "true" : "false"; };
+        if (asked.name == "hasEdge") {
+            if constexpr (hasEdgeFound == Found::callable) {
+                const Lists& constant = lists;
+                return truth(callHasEdge(constant, asked.at(0), asked.at(1)));
+            }
+        } else if (asked.name == "degree") {
+            if constexpr (degreeFound == Found::callable) {
+                const Lists& constant = lists;
+                return std::to_string(callDegree(constant, asked.at(0)));
+            }
+        } else if (asked.name == "removeEdge") {
+            if constexpr (removeEdgeFound == Found::callable) {
+                return truth(callRemoveEdge(lists, asked.at(0), asked.at(1)));
+            }
+        } else if (asked.name == "addEdge") {
+            add(lists, asked.at(0), asked.at(1), asked.at(2));
+            return "nothing";
+        } else if (asked.name == "displayAdjList") {
+            std::ostringstream out;
+            {
+                const CoutCapture capture(out);
+                displayAdjList(lists);
+            }
+            return "printed " + out.str();
+        }
+        return "nothing";
+    }
+
+    static void run(const check::Case& read, Observations& observations)
+    {
+        Lists lists(static_cast<typename Lists::size_type>(read.vertices));
+        for (const check::Edge& edge : read.edges) {
+            add(lists, edge.u, edge.v, edge.w);
+        }
+        for (const check::Call& asked : read.calls) {
+            observations.write("call", asked.name);
+            try {
+                const std::string answer = call(lists, asked);
+                if (answer.rfind("printed ", 0) == 0) {
+                    observations.write("printed", answer.substr(8));
+                } else {
+                    observations.write("returned", answer);
+                }
+            } catch (const std::out_of_range& e) {
+                observations.write("out_of_range", e.what());
+                break;
+            } catch (const std::exception& e) {
+                observations.write("exception", e.what());
+                break;
+            } catch (...) {
+                observations.write("thrown");
+                break;
+            }
+        }
+        std::string text;
+        for (const std::vector<E>& list : lists) {
+            std::string entries;
+            for (const E& entry : list) {
+                entries += (entries.empty() ? "" : " ") + entryText(entry);
+            }
+            text += "|" + entries;
+        }
+        // The count, then each list after a bar: "0" for no lists, "1|" for one empty list.
+        observations.write("lists", std::to_string(lists.size()) + text);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return check::runnerMain(
+        argc, argv, [](Observations& observations) { Runner<Entry>::status(observations); },
+        [](const check::Case& read, Observations& observations) {
+            if constexpr (Runner<Entry>::plain || Runner<Entry>::weighted) {
+                Runner<Entry>::run(read, observations);
+            }
+        });
+}

@@ -1,0 +1,51 @@
+// The one text form of what passes between the judge and a runner: a file of lines, each a word
+// and a value, where the value is escaped so that a line end, a tab or a backslash inside it
+// cannot start another line or field. The runner writes what it observed so; the judge reads it.
+#ifndef GRAPHS_EXERCISES_PROTOCOL_H
+#define GRAPHS_EXERCISES_PROTOCOL_H
+
+#include <string>
+
+namespace check {
+
+inline std::string escaped(const std::string& text)
+{
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+inline std::string unescaped(const std::string& text)
+{
+    std::string out;
+    for (std::string::size_type i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            out += text[i];
+            continue;
+        }
+        const char next = text[++i];
+        out += next == 'n' ? '\n' : next == 'r' ? '\r' : next == 't' ? '\t' : next;
+    }
+    return out;
+}
+
+} // namespace check
+
+#endif

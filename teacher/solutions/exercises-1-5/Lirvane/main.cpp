@@ -1,0 +1,110 @@
+// Lirvane: an undirected graph held as a list of neighbour lists.
+//
+// Element k of the outer list holds the neighbours of vertex k. Adding an edge appends each
+// endpoint to the other's list, so every edge is stored twice and the lists keep insertion order.
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+// What each list holds: a neighbour's vertex index and the edge's weight.
+using Entry = std::pair<int, int>;
+
+// Throws std::out_of_range, named after `function`, unless `vertex` is one of the lists' vertices.
+void checkVertex(const std::vector<std::vector<Entry>>& adjList, const int vertex,
+                 const std::string& function)
+{
+    if (vertex < 0 || vertex >= static_cast<int>(adjList.size())) {
+        const std::string valid =
+            adjList.empty() ? "the lists hold no vertices"
+                            : "valid vertices are 0 to " + std::to_string(adjList.size() - 1);
+        throw std::out_of_range(function + ": vertex " + std::to_string(vertex) +
+                                " is out of range; " + valid);
+    }
+}
+
+// Records the undirected edge u-v of weight w: (v, w) goes to the end of u's list, then (u, w) to
+// the end of v's. Both ends are checked first, so a rejected edge changes nothing.
+void addEdge(std::vector<std::vector<Entry>>& adjList, const int u, const int v, const int w)
+{
+    checkVertex(adjList, u, "addEdge");
+    checkVertex(adjList, v, "addEdge");
+    adjList[u].emplace_back(v, w);
+    adjList[v].emplace_back(u, w);
+}
+
+// The first entry of `list` whose neighbour is `vertex`, or the list's end.
+std::vector<Entry>::iterator findNeighbour(std::vector<Entry>& list, const int vertex)
+{
+    return std::find_if(list.begin(), list.end(),
+                        [vertex](const Entry& entry) { return entry.first == vertex; });
+}
+
+// Whether u and v are joined: v is a neighbour in u's list. Both are checked first, u before v.
+bool hasEdge(const std::vector<std::vector<Entry>>& adjList, const int u, const int v)
+{
+    checkVertex(adjList, u, "hasEdge");
+    checkVertex(adjList, v, "hasEdge");
+    return std::any_of(adjList[u].begin(), adjList[u].end(),
+                       [v](const Entry& entry) { return entry.first == v; });
+}
+
+// How many edge ends meet at u: the length of its list, where a self-loop stands twice.
+int degree(const std::vector<std::vector<Entry>>& adjList, const int u)
+{
+    checkVertex(adjList, u, "degree");
+    return static_cast<int>(adjList[u].size());
+}
+
+// Removes the first v in u's list and the first u in v's list, which for a self-loop are the two
+// u's in u's list; returns whether there was such an edge. A bad index changes nothing.
+bool removeEdge(std::vector<std::vector<Entry>>& adjList, const int u, const int v)
+{
+    checkVertex(adjList, u, "removeEdge");
+    checkVertex(adjList, v, "removeEdge");
+    const auto inU = findNeighbour(adjList[u], v);
+    if (inU == adjList[u].end()) {
+        return false;
+    }
+    adjList[u].erase(inU);
+    adjList[v].erase(findNeighbour(adjList[v], u));
+    return true;
+}
+
+// One line per vertex, flushed at once so that each line reaches the reader as it is written.
+void displayAdjList(const std::vector<std::vector<Entry>>& adjList)
+{
+    int vertex = 0;
+    for (const std::vector<Entry>& neighbours : adjList) {
+        std::cout << vertex++ << ": ";
+        for (const auto& [neighbour, weight] : neighbours) {
+            std::cout << '(' << neighbour << ", " << weight << ") ";
+        }
+        std::cout << std::endl;
+    }
+}
+
+int main()
+{
+    const int vertexCount = 4;
+    static_assert(vertexCount >= 0, "vertexCount cannot be negative: it counts the lists");
+    std::vector<std::vector<Entry>> adjList(vertexCount);
+    addEdge(adjList, 0, 1, 4);
+    addEdge(adjList, 0, 2, 3);
+    addEdge(adjList, 1, 2, 1);
+    addEdge(adjList, 2, 3, 2);
+
+    std::cout << "Adjacency List Representation:" << std::endl;
+    displayAdjList(adjList);
+
+    // A full disk or a closed standard output must not pass for success.
+    if (!std::cout.flush()) {
+        std::perror("Lirvane: write error");
+        return 1;
+    }
+    return 0;
+}
