@@ -155,11 +155,12 @@ function failures(key, visibility, i, out, what) {
         }
         what = case_detail[i]
         if (case_result[i] == "skipped") {
-            what = "not run: an earlier case of this function hit the time limit"
+            what = case_rule[i] ": not run, since an earlier case of this function hit the time limit"
         }
+        # The check's words name the call, the graph and the rule; without them, the rule.
         out = out "- " (visibility == "" ? case_visibility[i] ", " : "") \
-            (case_part[i] == "wording" ? "wording, " : "") case_rule[i] \
-            (what == "" ? "" : ": " what) "\n"
+            (case_part[i] == "wording" ? "wording: " : "") \
+            (what == "" ? case_rule[i] : what) "\n"
     }
     return out
 }
