@@ -157,14 +157,16 @@ std::string endDifference(const std::string& got, const std::string& want)
     if (got.size() > want.size() && got.compare(0, want.size(), want) == 0) {
         const std::string extra = got.substr(want.size());
         if (!want.empty() && want.back() == '\n') {
-            return "the right text, then an extra " +
-                   std::string(extra.find('\n') + 1 < extra.size() ? "text: " : "line: ") +
-                   spoken(extra);
+            const bool one = extra.find('\n') + 1 >= extra.size();
+            return std::string("the right text, then ") +
+                   (one ? "an extra line: " : "extra lines: ") + spoken(extra);
         }
         return "the right text, then " + spoken(extra);
     }
     if (got.size() < want.size() && want.compare(0, got.size(), got) == 0) {
-        return "the right text without its end, " + spoken(want.substr(got.size()));
+        const std::string missing = want.substr(got.size());
+        return missing == "\n" ? "the right text without its line end"
+                               : "the right text without " + spoken(missing) + " at its end";
     }
     return "";
 }
@@ -608,18 +610,22 @@ Observed parseObserved(const std::string& text)
         if (key == "call") {
             seen.calls.push_back(Seen{});
             seen.calls.back().name = value;
-        } else if (last != nullptr && key == "returned") {
+        } else if (key == "returned" || key == "printed" || key == "out_of_range" ||
+                   key == "exception" || key == "thrown") {
+            // A call has one outcome, the first after it: another is not the runner's.
+            if (last == nullptr || last->came) {
+                continue;
+            }
             last->came = true;
-            last->returned = value;
-        } else if (last != nullptr && key == "printed") {
-            last->came = true;
-            last->printed = true;
-            last->text = value;
-        } else if (last != nullptr &&
-                   (key == "out_of_range" || key == "exception" || key == "thrown")) {
-            last->came = true;
-            last->thrown = key;
-            last->what = value;
+            if (key == "returned") {
+                last->returned = value;
+            } else if (key == "printed") {
+                last->printed = true;
+                last->text = value;
+            } else {
+                last->thrown = key;
+                last->what = value;
+            }
         } else if (key == "outside") {
             seen.outside = true;
             if (last != nullptr) {
@@ -627,10 +633,10 @@ Observed parseObserved(const std::string& text)
             }
         } else if (key == "end") {
             seen.end = true;
-        } else if (key == "lists") {
+        } else if (key == "lists" && !seen.hasLists) {
             seen.hasLists = true;
             seen.lists = parseLists(value);
-        } else if (key == "matrix") {
+        } else if (key == "matrix" && !seen.hasMatrix) {
             seen.hasMatrix = true;
             for (const std::string& row : split(value, '|')) {
                 std::vector<int> cells;
@@ -669,7 +675,7 @@ struct Ending {
     {
         return std::regex_search(stderrText, std::regex("__n < (this->)?size\\(\\)|"
                                                         "index out of bounds")) ||
-               std::regex_search(result, std::regex("Illegal instruction|Trace/breakpoint trap"));
+               std::regex_search(result, std::regex("Illegal instruction|SIGTRAP|Trace"));
     }
 };
 
@@ -736,9 +742,7 @@ public:
             const Outcome want = model.apply(call);
             if (k >= seen.calls.size()) {
                 ended(call, want, ending,
-                      k == 0 ? " before its first call, while addEdge built "
-                               "the graph"
-                             : "");
+                      k == 0 ? "addEdge, building the graph for " : "the program, before ");
                 break;
             }
             const Seen& got = seen.calls[k];
@@ -849,10 +853,11 @@ private:
                                    " on standard error, with exit status 1";
     }
 
-    // The process ended in the middle of `call`; returns whether that was the refusal asked for.
+    // The process ended in the middle of `call`, or before it, in what `when` names; returns
+    // whether that was the refusal asked for.
     bool ended(const Call& call, const Outcome& want, const Ending& ending, const std::string& when)
     {
-        const std::string text = call.text() + when;
+        const std::string text = when + call.text();
         if (ending.timedOut()) {
             fail(text + " did not return within " + std::to_string(ending.timeLimit) + " s",
                  call.name + " did not return within the time limit");
@@ -1013,10 +1018,8 @@ private:
                              listText(seen.lists[vertex], model.weighted()) +
                              ", but it should hold " + listText(want[vertex], model.weighted()) +
                              (refused     ? nothing
-                              : untouched ? ": only the lists of " + std::to_string(u) + " and " +
-                                                std::to_string(v) +
-                                                " change, so this one is as addEdge "
-                                                "built it"
+                              : untouched ? ": " + touchedText(u, v) +
+                                                ", so this one is as addEdge built it"
                                           : ""),
                          refused ? last.name + " changed the lists though it refused"
                                  : "the lists after " + last.name + " are not as they should be");
@@ -1049,6 +1052,13 @@ private:
                 }
             }
         }
+    }
+
+    static std::string touchedText(const int u, const int v)
+    {
+        return u == v ? "only " + std::to_string(u) + "'s list changes"
+                      : "only the lists of " + std::to_string(u) + " and " + std::to_string(v) +
+                            " change";
     }
 
     bool sameList(const std::vector<std::pair<int, int>>& got,
@@ -1286,6 +1296,7 @@ int verdict(const std::string& scratch, const std::string& shipped, const std::s
             } else {
                 std::string first;
                 int hiddenPlanned = 0;
+                int hiddenStarted = 0; // run, or skipped after a time limit
                 for (std::size_t i = 0; i < cases.all.size(); ++i) {
                     Case c = cases.all[i];
                     if (c.exercise != exercise.number) {
@@ -1294,6 +1305,7 @@ int verdict(const std::string& scratch, const std::string& shipped, const std::s
                     hiddenPlanned += c.hidden ? 1 : 0;
                     resolve(c, status.vertices);
                     const auto result = ran.find(static_cast<int>(i));
+                    hiddenStarted += c.hidden && result != ran.end() ? 1 : 0;
                     std::vector<Part> parts;
                     if (result == ran.end() || result->second == "skipped") {
                         Part skipped;
@@ -1339,7 +1351,7 @@ int verdict(const std::string& scratch, const std::string& shipped, const std::s
                 if (line.cases == 0 && first.empty()) {
                     line.state = "error";
                     line.text = "error: no case of " + exercise.title + " ran";
-                } else if (hiddenPlanned > 0 && line.hidden == 0) {
+                } else if (hiddenPlanned > 0 && hiddenStarted == 0) {
                     line.state = "error";
                     line.text = "error: " + std::to_string(hiddenPlanned) +
                                 " hidden cases were asked for, and none ran" + counts;

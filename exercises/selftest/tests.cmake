@@ -149,4 +149,18 @@ foreach(case IN LISTS cases)
       -DEXPECTED=${selftest}/expected/${expected} ${more}
       -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/test-${test} -DCHECK_SCRIPT=${check_script}
       -P ${selftest}/run.cmake)
+  # A check whose time limit stopped nothing fails here rather than hang.
+  set_tests_properties(exercises.${test} PROPERTIES TIMEOUT 10)
 endforeach()
+
+# The judge's comparison alone, on observations made by hand. The tests' folder found or fetched
+# GoogleTest; an installed one is found again here, where its targets are not seen.
+if(NOT TARGET GTest::gtest)
+  find_package(GTest 1.10 REQUIRED)
+endif()
+include(GoogleTest)
+add_executable(judge_test ${selftest}/judge_test.cpp)
+target_include_directories(judge_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/check)
+target_link_libraries(judge_test PRIVATE graphs_warnings GTest::gtest GTest::gtest_main)
+gtest_discover_tests(judge_test DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+  TEST_PREFIX exercises.)
