@@ -293,8 +293,8 @@ END {
         }
         for (i = 1; i <= shown && i <= 10; i++) {
             split(order[i], parts, SUBSEP)
-            printf "%d. %d hand-ins: exercise %s, %s, %s case: %s\n", i, failed_by[order[i]],
-                parts[2], parts[1], parts[3], parts[4]
+            printf "%d. %d hand-in%s: exercise %s, %s, %s case: %s\n", i, failed_by[order[i]],
+                failed_by[order[i]] == 1 ? "" : "s", parts[2], parts[1], parts[3], parts[4]
         }
     }
 }
