@@ -34,7 +34,9 @@ if(NOT DEFINED HIDDEN)
 endif()
 
 file(MAKE_DIRECTORY "${SCRATCH}")
-file(GLOB old "${SCRATCH}/lirvane-*" "${SCRATCH}/mordix-*")
+# What an earlier run left, so that nothing of it is read as this run's.
+file(GLOB old "${SCRATCH}/lirvane-*" "${SCRATCH}/mordix-*" "${SCRATCH}/lines.txt"
+  "${SCRATCH}/results.tsv" "${SCRATCH}/failing.txt")
 if(old)
   file(REMOVE ${old})
 endif()
