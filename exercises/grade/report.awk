@@ -145,6 +145,18 @@ function line_text(key) {
     return text[key]
 }
 
+# Why a hand-in has no lines at all, or "" when it was checked.
+function nothing_graded() {
+    if (status == "empty") {
+        return "Nothing was graded: the hand-in holds none of Lirvane/main.cpp, Mordix/main.cpp, " \
+            "Tandrel/main.cpp and answers.md, the files that are graded."
+    }
+    if (status ~ /^refused: /) {
+        return "Nothing was graded: the hand-in was " status "."
+    }
+    return ""
+}
+
 # The failing cases of a line of one visibility ("" for both), a bullet each.
 function failures(key, visibility, i, out, what) {
     out = ""
@@ -194,7 +206,14 @@ END {
         print "# " name
         print ""
         print "Status: " status ". Points: " figure(total) " of " figure(most) "."
-        for (r = 1; r <= rows; r++) {
+        if (nothing_graded() != "") {
+            print ""
+            print nothing_graded()
+            rows_shown = 0
+        } else {
+            rows_shown = rows
+        }
+        for (r = 1; r <= rows_shown; r++) {
             key = row_key[r]
             print ""
             print "## " line_title(key) ": " figure(line_score(key)) " of " \
@@ -225,7 +244,8 @@ END {
             most = answer_points[key] + wording_points[key]
             head = line_title(key)
             if (count[key SUBSEP "answer"] + count[key SUBSEP "wording"] == 0) {
-                tests = tests test(head, score, most, line_text(key) "\n", "visible")
+                why = nothing_graded() != "" ? nothing_graded() : line_text(key)
+                tests = tests test(head, score, most, why "\n", "visible")
                 continue
             }
             for (v = 1; v <= 2; v++) {
