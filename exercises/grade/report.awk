@@ -70,10 +70,17 @@ $1 == "case" {
     count[key SUBSEP $4]++
     if ($6 == "pass") {
         passed[key SUBSEP $4]++
-    } else if (mode == "summary" && !((FILENAME SUBSEP $3 SUBSEP $2 SUBSEP $5 SUBSEP $7) in seen)) {
+    } else if (mode == "summary" && $6 == "skipped") {
+        # A case not run after a time limit says nothing of its rule: counted apart, once per
+        # hand-in and function.
+        if (!((FILENAME SUBSEP $3 SUBSEP $2) in looped)) {
+            looped[FILENAME SUBSEP $3 SUBSEP $2] = 1
+            skipped_by[$3 SUBSEP $2]++
+        }
+    } else if (mode == "summary" && !((FILENAME SUBSEP $3 SUBSEP $2 SUBSEP $5 SUBSEP $4 SUBSEP $7) in seen)) {
         # Once per hand-in, however many of its cases share the rule.
-        seen[FILENAME SUBSEP $3 SUBSEP $2 SUBSEP $5 SUBSEP $7] = 1
-        failed_by[$3 SUBSEP $2 SUBSEP $5 SUBSEP $7]++
+        seen[FILENAME SUBSEP $3 SUBSEP $2 SUBSEP $5 SUBSEP $4 SUBSEP $7] = 1
+        failed_by[$3 SUBSEP $2 SUBSEP $5 SUBSEP $4 SUBSEP $7]++
     }
     next
 }
@@ -313,8 +320,20 @@ END {
         }
         for (i = 1; i <= shown && i <= 10; i++) {
             split(order[i], parts, SUBSEP)
-            printf "%d. %d hand-in%s: exercise %s, %s, %s case: %s\n", i, failed_by[order[i]],
-                failed_by[order[i]] == 1 ? "" : "s", parts[2], parts[1], parts[3], parts[4]
+            printf "%d. %d hand-in%s: exercise %s, %s, %s case%s: %s\n", i, failed_by[order[i]],
+                failed_by[order[i]] == 1 ? "" : "s", parts[2], parts[1], parts[3],
+                parts[4] == "wording" ? ", its wording" : "", parts[5]
+        }
+        looping = ""
+        for (k in skipped_by) {
+            split(k, parts, SUBSEP)
+            looping = looping (looping == "" ? "" : "; ") "exercise " parts[2] ", " parts[1] ": " \
+                skipped_by[k] " hand-in" (skipped_by[k] == 1 ? "" : "s")
+        }
+        if (looping != "") {
+            print ""
+            print "Not counted above: the cases not run after a case of the same function hit " \
+                "the time limit (" looping ")."
         }
     }
 }
