@@ -1,7 +1,8 @@
-// The judge's comparison on its own, without a runner: observations written by hand, as a runner
-// would write them, right and wrong, and the verdicts they must get, written out.
+// The judge on its own, without a runner: observations written by hand, as a runner would write
+// them, right and wrong, and the verdicts they must get, written out.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -252,6 +253,38 @@ TEST(JudgeCases, AMalformedLineIsRefusedWithWhatWasExpected)
             EXPECT_EQ(e.what(), message) << line;
         }
     }
+}
+
+// The verdict on a scratch folder written as a runner leaves it: the visible case of hasEdge ran
+// and passed, but the runner ran neither hidden one, so the exercise cannot read "done".
+TEST(JudgeVerdict, HiddenCasesAskedForThatNoneRanAreAnError)
+{
+    const std::filesystem::path root =
+        std::filesystem::path(testing::TempDir()) / "judge-hidden-none-ran";
+    std::filesystem::remove_all(root);
+    for (const char* folder : {"scratch", "shipped", "hidden"}) {
+        std::filesystem::create_directories(root / folder);
+    }
+    const std::string scratch = (root / "scratch").string();
+    const std::string shipped = (root / "shipped").string();
+    const std::string hidden = (root / "hidden").string();
+    judge::writeFile(shipped + "/lirvane.cases", shippedLists + "hasEdge(0, 1) | rule\n");
+    judge::writeFile(shipped + "/mordix.cases", "");
+    judge::writeFile(hidden + "/lirvane.cases",
+                     "5 | 3-4 | hasEdge(4, 3) | r\n3 | - | hasEdge(0, 1) | r\n");
+    judge::writeFile(scratch + "/lirvane-how.txt", "started\n");
+    judge::writeFile(scratch + "/lirvane-status.txt", "weighted 0\nvertices 4\nexercise 1 ready\n");
+    judge::writeFile(scratch + "/lirvane-ran.txt", "0 0\n");
+    judge::writeFile(scratch + "/lirvane-0.observed",
+                     "call hasEdge\nreturned true\nend \nlists 4|1 2|0 2|0 1 3|2\n");
+
+    ASSERT_EQ(judge::verdict(scratch, shipped, hidden, 5), 0);
+    const std::vector<std::string> lines =
+        judge::linesOf(judge::readPrefix(scratch + "/lines.txt"));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "1 hasEdge, Lirvane: error: 2 hidden cases were asked for, and none ran "
+                        "(1 case, 0 hidden)");
+    std::filesystem::remove_all(root);
 }
 
 TEST(JudgeText, SaysWhereTwoTextsDifferAtTheirEnds)
