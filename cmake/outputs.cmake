@@ -486,7 +486,7 @@ cannot show it in a code block")
   set(problem_${program} "${problem}" PARENT_SCOPE)
 endfunction()
 
-# The programs other than P that show P's drawing, apart by " and ", or empty.
+# The programs other than P that show P's drawing, as a list, or empty.
 function(sharing var program)
   set(others)
   foreach(other IN LISTS GRAPHS_PROGRAMS)
@@ -494,7 +494,6 @@ function(sharing var program)
       list(APPEND others ${other})
     endif()
   endforeach()
-  string(REPLACE ";" " and " others "${others}")
   set(${var} "${others}" PARENT_SCOPE)
 endfunction()
 
@@ -713,14 +712,13 @@ if(MODE STREQUAL "readme")
       if(marker MATCHES "drawing")
         # Programs that share a drawing, whose expected files describe different graphs.
         set(apart)
-        foreach(other IN LISTS GRAPHS_PROGRAMS)
-          if(NOT other STREQUAL CHECK AND ${other}_DRAWING STREQUAL ${CHECK}_DRAWING)
-            read_expected(${other})
-            make_blocks(${other})
-            if(missing_${other} STREQUAL "" AND problem_${other} STREQUAL ""
-               AND NOT block_${other}_${key} STREQUAL block_${CHECK}_${key})
-              list(APPEND apart ${other})
-            endif()
+        sharing(others ${CHECK})
+        foreach(other IN LISTS others)
+          read_expected(${other})
+          make_blocks(${other})
+          if(missing_${other} STREQUAL "" AND problem_${other} STREQUAL ""
+             AND NOT block_${other}_${key} STREQUAL block_${CHECK}_${key})
+            list(APPEND apart ${other})
           endif()
         endforeach()
         foreach(other IN LISTS apart)
@@ -774,6 +772,7 @@ foreach(program IN LISTS GRAPHS_PROGRAMS)
     if(DEFINED placed_${key})
       if(NOT "${block_${placed_${key}}_${key}}" STREQUAL "${block_${program}_${key}}")
         sharing(others ${program})
+        string(REPLACE ";" " and " others "${others}")
         fail_script("Nothing was refreshed: ${others} and ${program} show one graph, but now \
 print different ones, so the README cannot draw it: change the vertex count and the edges the \
 same way in both")

@@ -493,11 +493,6 @@ public:
         return cells;
     }
 
-    bool weighted() const
-    {
-        return weights;
-    }
-
 private:
     using List = std::vector<std::pair<int, int>>;
 
@@ -570,7 +565,6 @@ struct Seen {
 struct Observed {
     std::vector<Seen> calls;
     bool end = false;
-    bool outside = false;
     bool hasLists = false;
     std::vector<std::vector<std::pair<int, int>>> lists;
     bool hasMatrix = false;
@@ -602,10 +596,7 @@ Observed parseObserved(const std::string& text)
 {
     Observed seen;
     for (const std::string& line : linesOf(text)) {
-        const auto space = line.find(' ');
-        const std::string key = line.substr(0, space);
-        const std::string value =
-            space == std::string::npos ? "" : check::unescaped(line.substr(space + 1));
+        const auto [key, value] = check::field(line);
         Seen* last = seen.calls.empty() ? nullptr : &seen.calls.back();
         if (key == "call") {
             seen.calls.push_back(Seen{});
@@ -627,7 +618,6 @@ Observed parseObserved(const std::string& text)
                 last->what = value;
             }
         } else if (key == "outside") {
-            seen.outside = true;
             if (last != nullptr) {
                 last->outside = true;
             }
@@ -1015,8 +1005,8 @@ private:
                                            static_cast<int>(vertex) != u &&
                                            static_cast<int>(vertex) != v;
                     fail(after + "vertex " + std::to_string(vertex) + "'s list holds " +
-                             listText(seen.lists[vertex], model.weighted()) +
-                             ", but it should hold " + listText(want[vertex], model.weighted()) +
+                             listText(seen.lists[vertex], weighted) + ", but it should hold " +
+                             listText(want[vertex], weighted) +
                              (refused     ? nothing
                               : untouched ? ": " + touchedText(u, v) +
                                                 ", so this one is as addEdge built it"
@@ -1026,11 +1016,6 @@ private:
                     return;
                 }
             }
-            return;
-        }
-        if (seen.outside) {
-            fail(last.text() + " wrote outside the matrix", last.name + " wrote outside the "
-                                                                        "matrix");
             return;
         }
         const auto& want = model.matrix();
@@ -1119,10 +1104,7 @@ Status readStatus(const std::string& scratch, const Program& program)
     }
     for (const std::string& line :
          linesOf(readPrefix(scratchFile(scratch, program, "status.txt")))) {
-        const auto space = line.find(' ');
-        const std::string key = line.substr(0, space);
-        const std::string value =
-            space == std::string::npos ? "" : check::unescaped(line.substr(space + 1));
+        const auto [key, value] = check::field(line);
         if (key == "weighted") {
             status.weighted = value == "1";
         } else if (key == "vertices") {

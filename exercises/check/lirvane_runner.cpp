@@ -164,10 +164,8 @@ template <class E> struct Runner {
     {
         if constexpr (weighted) {
             return std::to_string(entry.first) + ":" + std::to_string(entry.second);
-        } else if constexpr (plain) {
-            return std::to_string(entry);
         } else {
-            return "?";
+            return std::to_string(entry);
         }
     }
 
@@ -192,15 +190,16 @@ template <class E> struct Runner {
         } else if (asked.name == "addEdge") {
             add(lists, asked.at(0), asked.at(1), asked.at(2));
             return "nothing";
-        } else if (asked.name == "displayAdjList") {
-            std::ostringstream out;
-            {
-                const CoutCapture capture(out);
-                displayAdjList(lists);
-            }
-            return "printed " + out.str();
         }
         return "nothing";
+    }
+
+    static std::string printed(const Lists& lists)
+    {
+        std::ostringstream out;
+        const CoutCapture capture(out);
+        displayAdjList(lists);
+        return out.str();
     }
 
     static void run(const check::Case& read, Observations& observations)
@@ -212,11 +211,10 @@ template <class E> struct Runner {
         for (const check::Call& asked : read.calls) {
             observations.write("call", asked.name);
             try {
-                const std::string answer = call(lists, asked);
-                if (answer.rfind("printed ", 0) == 0) {
-                    observations.write("printed", answer.substr(8));
+                if (asked.name == "displayAdjList") {
+                    observations.write("printed", printed(lists));
                 } else {
-                    observations.write("returned", answer);
+                    observations.write("returned", call(lists, asked));
                 }
             } catch (const std::out_of_range& e) {
                 observations.write("out_of_range", e.what());

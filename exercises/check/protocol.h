@@ -5,6 +5,7 @@
 #define GRAPHS_EXERCISES_PROTOCOL_H
 
 #include <string>
+#include <utility>
 
 namespace check {
 
@@ -44,6 +45,14 @@ inline std::string unescaped(const std::string& text)
         out += next == 'n' ? '\n' : next == 'r' ? '\r' : next == 't' ? '\t' : next;
     }
     return out;
+}
+
+// One line of the file: its word, and its value unescaped.
+inline std::pair<std::string, std::string> field(const std::string& line)
+{
+    const auto space = line.find(' ');
+    return {line.substr(0, space),
+            space == std::string::npos ? "" : unescaped(line.substr(space + 1))};
 }
 
 } // namespace check

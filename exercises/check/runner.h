@@ -121,29 +121,24 @@ template <class Status, class Run>
 int runnerMain(const int argc, const char* const* argv, const Status& status, const Run& run)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 2 && args[0] == "status") {
-        static Observations observations(args[1]);
-        if (!observations.opened()) {
-            std::perror(args[1].c_str());
-            return 2;
-        }
+    const bool asksStatus = args.size() == 2 && args[0] == "status";
+    if (!asksStatus && !(args.size() == 3 && args[0] == "run")) {
+        std::fprintf(stderr, "usage: %s status OBSERVATIONS | run CASE OBSERVATIONS\n", argv[0]);
+        return 2;
+    }
+    // Static, so that a handler that atexit runs at the end of the process still has it.
+    static Observations observations(args.back());
+    if (!observations.opened()) {
+        std::perror(args.back().c_str());
+        return 2;
+    }
+    if (asksStatus) {
         status(observations);
         return 0;
     }
-    if (args.size() == 3 && args[0] == "run") {
-        const Case read = readCase(args[1].c_str());
-        // Static, so that a handler that atexit runs at the end of the process still has it.
-        static Observations observations(args[2]);
-        if (!observations.opened()) {
-            std::perror(args[2].c_str());
-            return 2;
-        }
-        run(read, observations);
-        observations.write("end");
-        return 0;
-    }
-    std::fprintf(stderr, "usage: %s status OBSERVATIONS | run CASE OBSERVATIONS\n", argv[0]);
-    return 2;
+    run(readCase(args[1].c_str()), observations);
+    observations.write("end");
+    return 0;
 }
 
 } // namespace check

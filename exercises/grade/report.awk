@@ -47,11 +47,7 @@ $1 == "line" {
     key = $2 SUBSEP $4
     title[key] = $3
     state[key] = $5
-    ran[key] = $6
-    hidden[key] = $7
     text[key] = $8
-    lines++
-    line_key[lines] = key
     if (mode == "summary") {
         tally[key SUBSEP $5]++
     }
@@ -260,12 +256,14 @@ END {
                 got = 0
                 max = 0
                 n = 0
+                passes = 0
                 for (i = 1; i <= cases; i++) {
                     if (case_key[i] == key && case_visibility[i] == visibility) {
                         n++
                         max += worth(i)
                         if (case_result[i] == "pass") {
                             got += worth(i)
+                            passes++
                         }
                     }
                 }
@@ -277,7 +275,7 @@ END {
                         "visible")
                 } else {
                     tests = tests test(head ": hidden cases", got, max,
-                        n " hidden cases, " (n - hidden_failed(key)) " passed\n" failures(key,
+                        n " hidden cases, " passes " passed\n" failures(key,
                         "hidden"), "after_published")
                 }
             }
@@ -336,16 +334,6 @@ END {
                 "the time limit (" looping ")."
         }
     }
-}
-
-function hidden_failed(key, i, n) {
-    n = 0
-    for (i = 1; i <= cases; i++) {
-        if (case_key[i] == key && case_visibility[i] == "hidden" && case_result[i] != "pass") {
-            n++
-        }
-    }
-    return n
 }
 
 function test(name, score, max, output, visibility) {

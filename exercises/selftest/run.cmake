@@ -7,15 +7,12 @@
 # scratch folder, where the runners run. Before CMake 3.29 an exit status other than 0 comes with an error
 # of CMake's own, which is left out of the comparison, and is 1 whatever the script asked for.
 cmake_minimum_required(VERSION 3.20...3.31)
-set(forward "")
-foreach(name JUDGE CASES LIRVANE LIRVANE_ERRORS MORDIX MORDIX_ERRORS HIDDEN MODE TIME_LIMIT)
+set(forward -DTIME_LIMIT=1)
+foreach(name JUDGE CASES LIRVANE LIRVANE_ERRORS MORDIX MORDIX_ERRORS HIDDEN MODE)
   if(DEFINED ${name})
     list(APPEND forward "-D${name}=${${name}}")
   endif()
 endforeach()
-if(NOT DEFINED TIME_LIMIT)
-  list(APPEND forward -DTIME_LIMIT=1)
-endif()
 if(NOT DEFINED WORKDIR)
   set(WORKDIR ${CMAKE_CURRENT_BINARY_DIR})
 endif()

@@ -153,11 +153,8 @@ foreach(case IN LISTS cases)
   set_tests_properties(exercises.${test} PROPERTIES TIMEOUT 10)
 endforeach()
 
-# The judge's comparison alone, on observations made by hand. The tests' folder found or fetched
-# GoogleTest; an installed one is found again here, where its targets are not seen.
-if(NOT TARGET GTest::gtest)
-  find_package(GTest 1.10 REQUIRED)
-endif()
+# The judge's comparison alone, on observations made by hand; GoogleTest's targets are those
+# exercises/CMakeLists.txt found for the measurement's test.
 include(GoogleTest)
 add_executable(judge_test ${selftest}/judge_test.cpp)
 target_include_directories(judge_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/check)
