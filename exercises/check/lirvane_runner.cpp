@@ -202,31 +202,9 @@ template <class E> struct Runner {
         return out.str();
     }
 
-    static void run(const check::Case& read, Observations& observations)
+    // The count, then each list after a bar: "0" for no lists, "1|" for one empty list.
+    static void reportLists(const Lists& lists, Observations& observations)
     {
-        Lists lists(static_cast<typename Lists::size_type>(read.vertices));
-        for (const check::Edge& edge : read.edges) {
-            add(lists, edge.u, edge.v, edge.w);
-        }
-        for (const check::Call& asked : read.calls) {
-            observations.write("call", asked.name);
-            try {
-                if (asked.name == "displayAdjList") {
-                    observations.write("printed", printed(lists));
-                } else {
-                    observations.write("returned", call(lists, asked));
-                }
-            } catch (const std::out_of_range& e) {
-                observations.write("out_of_range", e.what());
-                break;
-            } catch (const std::exception& e) {
-                observations.write("exception", e.what());
-                break;
-            } catch (...) {
-                observations.write("thrown");
-                break;
-            }
-        }
         std::string text;
         for (const std::vector<E>& list : lists) {
             std::string entries;
@@ -235,8 +213,40 @@ template <class E> struct Runner {
             }
             text += "|" + entries;
         }
-        // The count, then each list after a bar: "0" for no lists, "1|" for one empty list.
         observations.write("lists", std::to_string(lists.size()) + text);
+    }
+
+    // Each call is reported as it returns, with the lists after it, so that a call that only
+    // reads and still changes them shows.
+    static void run(const check::Case& read, Observations& observations)
+    {
+        Lists lists(static_cast<typename Lists::size_type>(read.vertices));
+        for (const check::Edge& edge : read.edges) {
+            add(lists, edge.u, edge.v, edge.w);
+        }
+        reportLists(lists, observations);
+        for (const check::Call& asked : read.calls) {
+            observations.write("call", asked.name);
+            bool threw = true;
+            try {
+                if (asked.name == "displayAdjList") {
+                    observations.write("printed", printed(lists));
+                } else {
+                    observations.write("returned", call(lists, asked));
+                }
+                threw = false;
+            } catch (const std::out_of_range& e) {
+                observations.write("out_of_range", e.what());
+            } catch (const std::exception& e) {
+                observations.write("exception", e.what());
+            } catch (...) {
+                observations.write("thrown");
+            }
+            reportLists(lists, observations);
+            if (threw) {
+                break;
+            }
+        }
     }
 };
 

@@ -1,14 +1,17 @@
 // Mordix's runner: it holds Mordix's source with its main renamed, says which of the functions of
 // exercises 1 to 3 are there and what a cell is (exercise 5), and runs one case on a matrix built
 // with Mordix's own addEdge, reporting what each call returned and what the cells hold after the
-// last call. A call that refuses stops the process as addEdge does, with exit(1); a handler that
-// exit runs reports the matrix as that call left it. The matrix lies between guard rows that read
-// as joined, so that a read outside it gives a wrong answer, and they are checked after every call
-// and at exit, so that a write outside it shows.
+// call, as it returns. A call that refuses stops the process as addEdge does, with exit(1); a
+// handler that exit runs then reports the matrix as that call left it, and the end of the report.
+// The matrix lies between guard rows that read as joined, so that a read outside it gives a wrong
+// answer, and they are checked after every call and at exit, so that a write outside it shows.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <sys/wait.h>
 #include <type_traits>
+#include <unistd.h>
 
 #define main mordixMain
 #include "Mordix/main.cpp"
@@ -130,10 +133,8 @@ template <class C> struct Runner {
         }
     }
 
-    // The cells at exit, whether the last call returned or stopped the process.
-    static void atExit()
+    static void reportMatrix()
     {
-        reportGuards();
         std::string text;
         for (int i = 0; i < vertexCount; ++i) {
             text += i == 0 ? "" : "|";
@@ -142,6 +143,18 @@ template <class C> struct Runner {
             }
         }
         report->write("matrix", text);
+    }
+
+    // At an exit during a call: the matrix as the call left it, and the end of the report. After
+    // the report's end, nothing.
+    static void atExit()
+    {
+        if (report->finished()) {
+            return;
+        }
+        reportGuards();
+        reportMatrix();
+        report->write("end");
     }
 
     static std::string call(const check::Call& asked)
@@ -166,25 +179,43 @@ template <class C> struct Runner {
         return "nothing";
     }
 
-    // What displayMatrix prints, through a file, as it prints with printf.
+    // What displayMatrix prints, as it prints with printf: in a copy of the process whose standard
+    // output is a pipe, read here to its end. A copy that crashes or exits ends this process so.
     static void display(Observations& observations)
     {
-        const std::string path = observations.path() + ".printed";
         std::fflush(stdout);
-        if (std::freopen(path.c_str(), "w", stdout) == nullptr) {
-            observations.write("printed-nowhere", path);
+        int ends[2];
+        if (pipe(ends) != 0) {
+            observations.write("printed-nowhere", "no pipe");
             return;
         }
-        displayMatrix(constantMatrix());
-        std::fflush(stdout);
+        const pid_t copy = fork();
+        if (copy == 0) {
+            close(ends[0]);
+            dup2(ends[1], 1);
+            close(ends[1]);
+            displayMatrix(constantMatrix());
+            std::fflush(stdout);
+            _exit(0);
+        }
+        close(ends[1]);
         std::string printed;
-        if (std::FILE* in = std::fopen(path.c_str(), "r")) {
-            char buffer[4096];
-            std::size_t got = 0;
-            while (printed.size() < 65536 && (got = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
-                printed.append(buffer, got);
+        char buffer[4096];
+        ssize_t got = 0;
+        while ((got = read(ends[0], buffer, sizeof buffer)) > 0) {
+            if (printed.size() < (4u << 20)) {
+                printed.append(buffer, static_cast<std::size_t>(got));
             }
-            std::fclose(in);
+        }
+        close(ends[0]);
+        int status = 0;
+        waitpid(copy, &status, 0);
+        if (WIFSIGNALED(status)) {
+            std::signal(WTERMSIG(status), SIG_DFL);
+            std::raise(WTERMSIG(status));
+        }
+        if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
+            std::exit(WEXITSTATUS(status));
         }
         observations.write("printed", printed);
     }
@@ -206,6 +237,7 @@ template <class C> struct Runner {
             addEdge(matrix(), edge.u, edge.v);
         }
         std::atexit(atExit);
+        reportMatrix();
         for (const check::Call& asked : read.calls) {
             observations.write("call", asked.name);
             if (asked.name == "displayMatrix") {
@@ -214,6 +246,7 @@ template <class C> struct Runner {
                 observations.write("returned", call(asked));
             }
             reportGuards();
+            reportMatrix();
         }
     }
 };

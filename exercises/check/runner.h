@@ -1,14 +1,15 @@
-// What the runners of Lirvane and Mordix share: reading the one case the judge wrote for them, and
-// writing what they observe, a line each and flushed at once, to the file the driver names, so
-// that standard output stays the program's own and a process that dies leaves what it wrote.
-//   <runner> status OBSERVATIONS       where each exercise stands, and what the program holds
-//   <runner> run CASE OBSERVATIONS     builds the case's graph, makes its calls, and reports
-// A runner decides nothing: the judge compares what it reports with a model of the graph.
+// What the runners of Lirvane and Mordix share: reading the one case the judge gives them on
+// standard input, and writing what they observe on descriptor 3, a line each and flushed at once,
+// so that standard output stays the program's own and a process that dies leaves what it wrote.
+//   <runner> status      where each exercise stands, and what the program holds
+//   <runner> run         builds the case's graph, makes its calls, and reports each as it returns
+// Each report ends with the line "end": whatever comes after it is no runner's, and fails the
+// case. A runner decides nothing: the judge compares what it reports with a model of the graph.
 #ifndef GRAPHS_EXERCISES_RUNNER_H
 #define GRAPHS_EXERCISES_RUNNER_H
 
 #include <cstdio>
-#include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,37 +19,34 @@
 
 namespace check {
 
+// The report on descriptor 3. It is never closed, so that what a handler at exit writes after
+// the end mark still reaches the judge, and fails the case.
 class Observations {
 public:
-    explicit Observations(const std::string& where)
-        : file(std::fopen(where.c_str(), "w")),
-          name(where)
+    explicit Observations(const int descriptor = 3)
+        : file(fdopen(descriptor, "w"))
     {
     }
     Observations(const Observations&) = delete;
     Observations& operator=(const Observations&) = delete;
-    ~Observations()
-    {
-        if (file != nullptr) {
-            std::fclose(file);
-        }
-    }
+    ~Observations() = default;
 
     bool opened() const
     {
         return file != nullptr;
     }
 
-    // The file's name, beside which a runner may keep what a call printed.
-    const std::string& path() const
-    {
-        return name;
-    }
-
     void write(const std::string& key, const std::string& value = "")
     {
         std::fprintf(file, "%s %s\n", key.c_str(), escaped(value).c_str());
         std::fflush(file);
+        ended = ended || key == "end";
+    }
+
+    // Whether the end mark is written: the report is complete.
+    bool finished() const
+    {
+        return ended;
     }
 
     void status(const int exercise, const Status& status)
@@ -60,7 +58,7 @@ public:
 
 private:
     std::FILE* file;
-    std::string name;
+    bool ended = false;
 };
 
 struct Call {
@@ -79,18 +77,17 @@ struct Edge {
     int w;
 };
 
-// One case as the judge wrote it: "vertices N", then "edge U V W" and "call NAME ARGUMENTS..."
-// lines, the edges and the calls each in their order.
+// One case as the judge gives it on standard input: "vertices N", then "edge U V W" and "call NAME
+// ARGUMENTS..." lines, the edges and the calls each in their order.
 struct Case {
     int vertices = 0;
     std::vector<Edge> edges;
     std::vector<Call> calls;
 };
 
-inline Case readCase(const char* path)
+inline Case readCase(std::istream& in)
 {
     Case read;
-    std::ifstream in(path);
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream words(line);
@@ -121,22 +118,25 @@ template <class Status, class Run>
 int runnerMain(const int argc, const char* const* argv, const Status& status, const Run& run)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    const bool asksStatus = args.size() == 2 && args[0] == "status";
-    if (!asksStatus && !(args.size() == 3 && args[0] == "run")) {
-        std::fprintf(stderr, "usage: %s status OBSERVATIONS | run CASE OBSERVATIONS\n", argv[0]);
+    const bool asksStatus = args.size() == 1 && args[0] == "status";
+    if (!asksStatus && !(args.size() == 1 && args[0] == "run")) {
+        std::fprintf(stderr,
+                     "usage: %s status | run (the case on standard input), reporting on "
+                     "descriptor 3\n",
+                     argv[0]);
         return 2;
     }
     // Static, so that a handler that atexit runs at the end of the process still has it.
-    static Observations observations(args.back());
+    static Observations observations;
     if (!observations.opened()) {
-        std::perror(args.back().c_str());
+        std::perror("descriptor 3");
         return 2;
     }
     if (asksStatus) {
         status(observations);
-        return 0;
+    } else {
+        run(readCase(std::cin), observations);
     }
-    run(readCase(args[1].c_str()), observations);
     observations.write("end");
     return 0;
 }

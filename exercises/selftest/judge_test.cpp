@@ -2,28 +2,30 @@
 // them, right and wrong, and the verdicts they must get, written out.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#define main judgeMain
-#include "judge.cpp"
-#undef main
+#include "cases.h"
+#include "judgement.h"
+#include "model.h"
+#include "observations.h"
+#include "wording.h"
 
 namespace {
 
 using judge::Case;
 using judge::Ending;
 using judge::Part;
+using judge::Ran;
 
 const judge::Program& lirvane()
 {
-    return judge::programs()[0];
+    return check::table::programs[0];
 }
 
 const judge::Program& mordix()
 {
-    return judge::programs()[1];
+    return check::table::programs[1];
 }
 
 Case parsed(const judge::Program& program, const std::string& line, const int vertices = 4)
@@ -33,16 +35,42 @@ Case parsed(const judge::Program& program, const std::string& line, const int ve
     return c;
 }
 
+Ran exited(const int code, const std::string& err = "")
+{
+    Ran ran;
+    ran.how = Ran::How::exited;
+    ran.code = code;
+    ran.err = err;
+    return ran;
+}
+
+Ran signalled(const int signal, const std::string& err = "")
+{
+    Ran ran;
+    ran.how = Ran::How::signalled;
+    ran.signal = signal;
+    ran.err = err;
+    return ran;
+}
+
+Ran timedOut()
+{
+    Ran ran;
+    ran.how = Ran::How::timeLimit;
+    return ran;
+}
+
 std::vector<Part> judged(const judge::Program& program, const std::string& line,
-                         const std::string& observed, const std::string& result = "0",
-                         const std::string& err = "", const bool weighted = false)
+                         const std::string& observed, const Ran& ran = exited(0),
+                         const bool weighted = false)
 {
     return judge::judgeCase(program, parsed(program, line), weighted,
-                            judge::parseObserved(observed), Ending{result, err, 5});
+                            judge::parseObserved(observed, false, program.lists), Ending{ran, 5});
 }
 
 const std::string shippedLists = "4 | 0-1 0-2 1-2 2-3 | ";
 const std::string shippedMatrix = "0-1 0-2 1-2 2-3 | ";
+const std::string listsAsShipped = "lists 4|1 2|0 2|0 1 3|2\n";
 const std::string matrixAsShipped = "matrix 0 1 1 0|1 0 1 0|1 1 0 1|0 0 1 0\n";
 
 TEST(JudgeModel, RemovesTheFirstCopyAndBothEntriesOfASelfLoop)
@@ -86,33 +114,64 @@ TEST(JudgeModel, WordsRefusalsAsAddEdgeDoes)
 TEST(JudgeCompare, RightObservationsPass)
 {
     const auto parts = judged(lirvane(), shippedLists + "hasEdge(0, 3) | rule",
-                              "call hasEdge\nreturned false\nend \nlists 4|1 2|0 2|0 1 3|2\n");
+                              "call hasEdge\nreturned false\n" + listsAsShipped + "end \n");
     ASSERT_EQ(parts.size(), 1u);
-    EXPECT_TRUE(parts[0].pass);
+    EXPECT_TRUE(parts[0].pass());
     const auto refusal =
-        judged(mordix(), shippedMatrix + "hasEdge(0, V) | rule", "call hasEdge\n" + matrixAsShipped,
-               "1", "Mordix: hasEdge(0, 4): vertex index out of range; valid 0 to 3\n");
+        judged(mordix(), shippedMatrix + "hasEdge(0, V) | rule",
+               "call hasEdge\n" + matrixAsShipped + "end \n",
+               exited(1, "Mordix: hasEdge(0, 4): vertex index out of range; valid 0 to 3\n"));
     ASSERT_EQ(refusal.size(), 2u);
-    EXPECT_TRUE(refusal[0].pass);
-    EXPECT_TRUE(refusal[1].pass);
+    EXPECT_TRUE(refusal[0].pass());
+    EXPECT_TRUE(refusal[1].pass());
     EXPECT_EQ(refusal[1].part, "wording");
 }
 
 TEST(JudgeCompare, OnlyTheFirstOutcomeOfACallCounts)
 {
-    // As a handler that a hand-in registers with atexit could append to the observations.
     const auto parts = judged(lirvane(), "3 | 0-1 | removeEdge(0, 1) | r",
-                              "call removeEdge\nreturned false\nend \nlists 3||0|\n"
-                              "returned true\nlists 3|||\n");
+                              "call removeEdge\nreturned false\nreturned true\nlists 3|||\n"
+                              "end \n");
     EXPECT_EQ(parts[0].detail, "removeEdge(0, 1) returned false, but 0 and 1 are joined (3 "
                                "vertices, edges 0-1): r");
+}
+
+TEST(JudgeCompare, BytesAfterTheEndMarkFail)
+{
+    // As a handler that a hand-in registers with atexit could append to a right report.
+    const auto parts = judged(lirvane(), "3 | 0-1 | removeEdge(0, 1) | r",
+                              "call removeEdge\nreturned true\nlists 3|||\nend \n"
+                              "call removeEdge\nreturned true\n");
+    EXPECT_EQ(parts[0].outcome, "fail");
+    EXPECT_EQ(parts[0].detail, "the runner's report goes on for 30 bytes after its end, after "
+                               "the last call had returned: a handler at exit or a late write "
+                               "reported what no call returned (3 vertices, edges 0-1): r");
+}
+
+TEST(JudgeCompare, TheFailingCallOfSeveralIsNamedByItsPlace)
+{
+    const auto parts = judged(lirvane(), "3 | 0-1 0-1 | removeEdge(0, 1) removeEdge(0, 1) | r",
+                              "call removeEdge\nreturned true\nlists 3|1|0|\n"
+                              "call removeEdge\nreturned false\nlists 3|1|0|\nend \n");
+    EXPECT_EQ(parts[0].detail, "the second call, removeEdge(0, 1), returned false, but 0 and 1 "
+                               "are joined (3 vertices, edges 0-1, 0-1): r");
+}
+
+TEST(JudgeCompare, AGraphChangedByACallThatOnlyReadsFails)
+{
+    const auto parts = judged(lirvane(), shippedLists + "hasEdge(0, 1) | r",
+                              "call hasEdge\nreturned true\nlists 4|2 1|0 2|0 1 3|2\nend \n");
+    EXPECT_EQ(parts[0].detail, "after hasEdge(0, 1), vertex 0's list holds 2 1, but it should "
+                               "hold 1 2: hasEdge only reads the graph, so it leaves it as it "
+                               "found it (4 vertices, edges 0-1, 0-2, 1-2, 2-3): r");
+    EXPECT_EQ(parts[0].hiddenDetail, "a hidden case: hasEdge changed the lists: r");
 }
 
 TEST(JudgeCompare, AWrongAnswerSaysWhatInGraphTermsAndTheRule)
 {
     const auto parts = judged(lirvane(), shippedLists + "hasEdge(0, 3) | the rule",
-                              "call hasEdge\nreturned true\nend \nlists 4|1 2|0 2|0 1 3|2\n");
-    EXPECT_FALSE(parts[0].pass);
+                              "call hasEdge\nreturned true\n" + listsAsShipped + "end \n");
+    EXPECT_FALSE(parts[0].pass());
     EXPECT_EQ(parts[0].detail, "hasEdge(0, 3) returned true, but 0 and 3 are not joined (4 "
                                "vertices, edges 0-1, 0-2, 1-2, 2-3): the rule");
     EXPECT_EQ(parts[0].hiddenDetail, "a hidden case: hasEdge returned a wrong answer: the rule");
@@ -120,11 +179,11 @@ TEST(JudgeCompare, AWrongAnswerSaysWhatInGraphTermsAndTheRule)
 
 TEST(JudgeCompare, ARefusalInOtherWordsFailsItsWordingOnly)
 {
-    const auto parts =
-        judged(mordix(), shippedMatrix + "degree(V) | r", "call degree\n" + matrixAsShipped, "1",
-               "Mordix: degree(4): vertex index out of range; valid 0 to 3\nsorry\n");
-    EXPECT_TRUE(parts[0].pass);
-    EXPECT_FALSE(parts[1].pass);
+    const auto parts = judged(
+        mordix(), shippedMatrix + "degree(V) | r", "call degree\n" + matrixAsShipped + "end \n",
+        exited(1, "Mordix: degree(4): vertex index out of range; valid 0 to 3\nsorry\n"));
+    EXPECT_TRUE(parts[0].pass());
+    EXPECT_FALSE(parts[1].pass());
     EXPECT_EQ(parts[1].detail,
               "degree(4) refuses, but in other words than addEdge's: it wrote \"Mordix: "
               "degree(4): vertex index out of range; valid 0 to 3\" and a line end, then "
@@ -132,19 +191,19 @@ TEST(JudgeCompare, ARefusalInOtherWordsFailsItsWordingOnly)
               "degree(4): vertex index out of range; valid 0 to 3\" and a line end; it wrote the "
               "right text, then an extra line: \"sorry\" and a line end (edges 0-1, 0-2, 1-2, "
               "2-3): r");
-    const auto unended =
-        judged(mordix(), shippedMatrix + "degree(V) | r", "call degree\n" + matrixAsShipped, "1",
-               "Mordix: degree(4): vertex index out of range; valid 0 to 3");
+    const auto unended = judged(
+        mordix(), shippedMatrix + "degree(V) | r", "call degree\n" + matrixAsShipped + "end \n",
+        exited(1, "Mordix: degree(4): vertex index out of range; valid 0 to 3"));
     EXPECT_EQ(unended[1].detail,
               "degree(4) refuses, but in other words than addEdge's: it wrote \"Mordix: "
               "degree(4): vertex index out of range; valid 0 to 3\" on standard error, where "
               "addEdge would write \"Mordix: degree(4): vertex index out of range; valid 0 to 3\" "
               "and a line end; it wrote the right text without its line end (edges 0-1, 0-2, "
               "1-2, 2-3): r");
-    const auto lists = judged(lirvane(), shippedLists + "degree(-1) | r",
-                              "call degree\nout_of_range vertex -1 is bad\nend \nlists "
-                              "4|1 2|0 2|0 1 3|2\n");
-    EXPECT_TRUE(lists[0].pass);
+    const auto lists =
+        judged(lirvane(), shippedLists + "degree(-1) | r",
+               "call degree\nout_of_range vertex -1 is bad\n" + listsAsShipped + "end \n");
+    EXPECT_TRUE(lists[0].pass());
     EXPECT_EQ(lists[1].detail, "degree(-1) refuses, but in other words than addEdge's: it threw "
                                "std::out_of_range(\"vertex -1 is bad\"), where addEdge's words "
                                "would be \"degree: vertex -1 is out of range; valid vertices are "
@@ -154,37 +213,36 @@ TEST(JudgeCompare, ARefusalInOtherWordsFailsItsWordingOnly)
 TEST(JudgeCompare, NoRefusalFailsBothParts)
 {
     const auto parts = judged(mordix(), shippedMatrix + "hasEdge(0, V) | r",
-                              "call hasEdge\nreturned true\nend \n" + matrixAsShipped);
-    EXPECT_FALSE(parts[0].pass);
+                              "call hasEdge\nreturned true\n" + matrixAsShipped + "end \n");
+    EXPECT_FALSE(parts[0].pass());
     EXPECT_EQ(parts[0].detail,
               "hasEdge(0, 4) returned true, but 4 is not a vertex: it should stop the program as "
               "addEdge does, writing \"Mordix: hasEdge(0, 4): vertex index out of range; valid 0 "
               "to 3\" and a line end on standard error, with exit status 1 (edges 0-1, 0-2, 1-2, "
               "2-3): r");
-    EXPECT_FALSE(parts[1].pass);
+    EXPECT_FALSE(parts[1].pass());
 }
 
 TEST(JudgeCompare, AnEndOtherThanTheRefusalIsNoRefusal)
 {
     // Exit status 1 is a refusal only where the model refuses; elsewhere it ends the program.
     const auto early = judged(mordix(), shippedMatrix + "degree(2) | r",
-                              "call degree\n" + matrixAsShipped, "1", "bye\n");
+                              "call degree\n" + matrixAsShipped + "end \n", exited(1, "bye\n"));
     EXPECT_EQ(early[0].detail, "degree(2) ended the program with exit status 1 after writing "
                                "\"bye\" and a line end on standard error (edges 0-1, 0-2, 1-2, "
                                "2-3): r");
     const auto crashed = judged(mordix(), shippedMatrix + "removeEdge(0, V) | r",
-                                "call removeEdge\n", "Segmentation fault");
-    EXPECT_EQ(crashed[0].detail, "removeEdge(0, 4) crashed (Segmentation fault), but it should "
+                                "call removeEdge\n", signalled(11));
+    EXPECT_EQ(crashed[0].detail, "removeEdge(0, 4) crashed (SIGSEGV), but it should "
                                  "stop the program as addEdge does, writing \"Mordix: "
                                  "removeEdge(0, 4): vertex index out of range; valid 0 to 3\" "
                                  "and a line end on standard error, with exit status 1 (edges "
                                  "0-1, 0-2, 1-2, 2-3): r");
-    const auto building =
-        judged(lirvane(), shippedLists + "degree(2) | r", "", "Subprocess aborted");
-    EXPECT_EQ(building[0].detail, "addEdge, building the graph for degree(2) crashed (Subprocess "
-                                  "aborted) (4 vertices, edges 0-1, 0-2, 1-2, 2-3): r");
-    const auto slow = judged(lirvane(), shippedLists + "degree(2) | r", "call degree\n",
-                             "Process terminated due to timeout");
+    const auto building = judged(lirvane(), shippedLists + "degree(2) | r", "", signalled(6));
+    EXPECT_EQ(building[0].detail, "addEdge, building the graph for degree(2) crashed (SIGABRT) "
+                                  "(4 vertices, edges 0-1, 0-2, 1-2, 2-3): r");
+    const auto slow =
+        judged(lirvane(), shippedLists + "degree(2) | r", "call degree\n", timedOut());
     EXPECT_EQ(slow[0].detail, "degree(2) did not return within 5 s (4 vertices, edges 0-1, 0-2, "
                               "1-2, 2-3): r");
 }
@@ -193,13 +251,12 @@ TEST(JudgeCompare, OutsideTheMatrixOrTheListsFails)
 {
     const auto written =
         judged(mordix(), shippedMatrix + "removeEdge(-1, 0) | r",
-               "call removeEdge\noutside \n" + matrixAsShipped, "1",
-               "Mordix: removeEdge(-1, 0): vertex index out of range; valid 0 to 3\n");
+               "call removeEdge\noutside \n" + matrixAsShipped + "end \n",
+               exited(1, "Mordix: removeEdge(-1, 0): vertex index out of range; valid 0 to 3\n"));
     EXPECT_EQ(written[0].detail, "removeEdge(-1, 0) wrote outside the matrix (edges 0-1, 0-2, "
                                  "1-2, 2-3): r");
-    const auto read =
-        judged(lirvane(), shippedLists + "degree(4) | r", "call degree\n", "Subprocess aborted",
-               "vector:1123: Assertion '__n < this->size()' failed.\n");
+    const auto read = judged(lirvane(), shippedLists + "degree(4) | r", "call degree\n",
+                             signalled(6, "vector:1123: Assertion '__n < this->size()' failed.\n"));
     EXPECT_EQ(read[0].detail,
               "degree(4) read or wrote outside the lists: 4 is not a vertex, so refuse it as "
               "addEdge does, with std::out_of_range(\"degree: vertex 4 is out of range; valid "
@@ -207,7 +264,7 @@ TEST(JudgeCompare, OutsideTheMatrixOrTheListsFails)
               "2-3): r");
     // libc++'s fast hardening mode traps, with no words.
     const auto trapped =
-        judged(lirvane(), shippedLists + "degree(4) | r", "call degree\n", "SIGTRAP", "");
+        judged(lirvane(), shippedLists + "degree(4) | r", "call degree\n", signalled(5));
     EXPECT_EQ(trapped[0].detail, read[0].detail);
 }
 
@@ -215,13 +272,13 @@ TEST(JudgeCompare, ListsAfterACallAreComparedEntryByEntry)
 {
     const auto parts =
         judged(lirvane(), "3 | 0-1:5 0-2:3 0-1:7 | removeEdge(0, 1) | r",
-               "call removeEdge\nreturned true\nend \nlists 3|2:3 1:5|0:7|0:3\n", "0", "", true);
+               "call removeEdge\nreturned true\nlists 3|2:3 1:5|0:7|0:3\nend \n", exited(0), true);
     EXPECT_EQ(parts[0].detail, "after removeEdge(0, 1), vertex 0's list holds (2, 3) (1, 5), "
                                "but it should hold (2, 3) (1, 7) (3 vertices, edges 0-1 of "
                                "weight 5, 0-2 of weight 3, 0-1 of weight 7): r");
     const auto refused = judged(lirvane(), shippedLists + "removeEdge(0, -1) | r",
                                 "call removeEdge\nout_of_range removeEdge: vertex -1 is out of "
-                                "range; valid vertices are 0 to 3\nend \nlists 4||0 2|0 1 3|2\n");
+                                "range; valid vertices are 0 to 3\nlists 4||0 2|0 1 3|2\nend \n");
     EXPECT_EQ(refused[0].detail, "removeEdge(0, -1) was refused, yet vertex 0's list holds "
                                  "nothing, but it should hold 1 2: a refused call changes "
                                  "nothing, so check every vertex before touching a list (4 "
@@ -233,9 +290,14 @@ TEST(JudgeCases, AMalformedLineIsRefusedWithWhatWasExpected)
     const std::vector<std::pair<std::string, std::string>> lines = {
         {"4 | 0-1 | hasEdge(0, 1)", "expected 4 fields apart by |, vertices | edges | calls | "
                                     "rule, but found 3"},
-        {"4 | 0-5 | hasEdge(0, 1) | r", "the edge 0-5 has a vertex outside 0 to 3: the graph is "
-                                        "built with the program's own addEdge, so its edges "
-                                        "must be right"},
+        {"4 | 0-5 | hasEdge(0, 1) | r", "an edge has a vertex outside 0 to 3: the graph is built "
+                                        "with the program's own addEdge, so its edges must be "
+                                        "right"},
+        {"4 | 0-V-1 0-V+1 | hasEdge(0, 1) | r", "an edge has a vertex outside 0 to 3: the graph "
+                                                "is built with the program's own addEdge, so its "
+                                                "edges must be right"},
+        {"4 | - | hasEdge(0, W) | r", "expected an argument, a whole number, V, or V+N or V-N, "
+                                      "but found \"W\""},
         {"4 | - | hasEdge(0) | r", "hasEdge takes 2 arguments, but found 1"},
         {"4 | - | hasEdge(0, 1) degree(0) | r",
          "expected calls of one exercise, but degree is of exercise 2 and hasEdge of exercise 1"},
@@ -255,36 +317,72 @@ TEST(JudgeCases, AMalformedLineIsRefusedWithWhatWasExpected)
     }
 }
 
-// The verdict on a scratch folder written as a runner leaves it: the visible case of hasEdge ran
-// and passed, but the runner ran neither hidden one, so the exercise cannot read "done".
-TEST(JudgeVerdict, HiddenCasesAskedForThatNoneRanAreAnError)
+TEST(JudgeCases, AVertexMayBeWrittenFromTheSize)
 {
-    const std::filesystem::path root =
-        std::filesystem::path(testing::TempDir()) / "judge-hidden-none-ran";
-    std::filesystem::remove_all(root);
-    for (const char* folder : {"scratch", "shipped", "hidden"}) {
-        std::filesystem::create_directories(root / folder);
-    }
-    const std::string scratch = (root / "scratch").string();
-    const std::string shipped = (root / "shipped").string();
-    const std::string hidden = (root / "hidden").string();
-    judge::writeFile(shipped + "/lirvane.cases", shippedLists + "hasEdge(0, 1) | rule\n");
-    judge::writeFile(shipped + "/mordix.cases", "");
-    judge::writeFile(hidden + "/lirvane.cases",
-                     "5 | 3-4 | hasEdge(4, 3) | r\n3 | - | hasEdge(0, 1) | r\n");
-    judge::writeFile(scratch + "/lirvane-how.txt", "started\n");
-    judge::writeFile(scratch + "/lirvane-status.txt", "weighted 0\nvertices 4\nexercise 1 ready\n");
-    judge::writeFile(scratch + "/lirvane-ran.txt", "0 0\n");
-    judge::writeFile(scratch + "/lirvane-0.observed",
-                     "call hasEdge\nreturned true\nend \nlists 4|1 2|0 2|0 1 3|2\n");
+    const Case c = parsed(mordix(), "0-V-1 V-1-1 | hasEdge(V-1, V+1000) | r", 7);
+    ASSERT_EQ(c.edges.size(), 2u);
+    EXPECT_EQ(c.edges[0].v, 6);
+    EXPECT_EQ(c.edges[1].u, 6);
+    EXPECT_EQ(c.calls[0].text(), "hasEdge(6, 1007)");
+    Case small = judge::parseCase(mordix(), "0-5 | hasEdge(0, 1) | r");
+    EXPECT_EQ(judge::resolve(small, 4),
+              "this case's graph has the edge 0-5, which 4 vertices cannot hold");
+}
 
-    ASSERT_EQ(judge::verdict(scratch, shipped, hidden, 5), 0);
-    const std::vector<std::string> lines =
-        judge::linesOf(judge::readPrefix(scratch + "/lines.txt"));
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines[0], "1 hasEdge, Lirvane: error: 2 hidden cases were asked for, and none ran "
-                        "(1 case, 0 hidden)");
-    std::filesystem::remove_all(root);
+// What a runner reports is untrusted: each of these fails with a reason, and none throws.
+TEST(JudgeUntrusted, AStatusOutOfBoundsIsAProblemInGraphTerms)
+{
+    const std::vector<std::pair<std::string, std::string>> statuses = {
+        {"vertices -5\n", "the runner reported \"-5\" vertices"},
+        {"vertices 99999999999\n", "the runner reported \"99999999999\" vertices"},
+        {"vertices 4\nexercise 1 ready\nexercise 1 ready\n",
+         "the runner reported exercise 1 twice"},
+        {"vertices 4\nexercise 9 ready\n", "the runner reported an exercise \"9 ready\""},
+        {"vertices 4\nexercise 1 rea", "the runner's report stops halfway through a line"},
+        {"vertices 4\nexercise 1 ready\nexercise 2 ready\nexercise 3 ready\nexercise 5 "
+         "ready\n",
+         "the runner's status has no end"},
+        {"vertices 4\nexercise 1 ready\nexercise 2 ready\nexercise 3 ready\nexercise 5 "
+         "ready\nend \nexercise 1 ready\n",
+         "the runner wrote \"exercise 1 ready\" after the end of its status"},
+    };
+    for (const auto& [text, problem] : statuses) {
+        EXPECT_EQ(judge::parseStatus(mordix(), text, false).problem, problem) << text;
+    }
+    const judge::Status right = judge::parseStatus(
+        mordix(),
+        "vertices 300\nexercise 1 ready\nexercise 2 ready\nexercise 3 ready\nexercise 5 "
+        "not-started write using Cell = bool;\nend \n",
+        false);
+    EXPECT_EQ(right.problem, "");
+    EXPECT_EQ(right.vertices, 300);
+    EXPECT_EQ(right.exercises.at(5).text, "write using Cell = bool;");
+}
+
+TEST(JudgeUntrusted, AReportOutOfBoundsFailsItsCase)
+{
+    const std::string megabyte(1u << 20, '1');
+    const std::vector<std::pair<std::string, std::string>> reports = {
+        {"call hasEdge\nreturned true\nlists -5|\nend \n", "the runner reported \"-5\" lists"},
+        {"call hasEdge\nreturned true\nlists 2000000|\nend \n",
+         "the runner reported \"2000000\" lists"},
+        {"call hasEdge\nreturned true\nlists 2|1\nend \n",
+         "the runner reported 2 lists, but wrote 1"},
+        {"call hasEdge\nreturned true\nlists 1|" + megabyte + "\nend \n",
+         "the runner reported an entry \"" + megabyte.substr(0, 60) +
+             "\" (the first 60 of its 1048576 characters) in vertex 0's list"},
+        {"call hasEdge\nretur", "the runner's report stops halfway through a line"},
+        {"call hasEdge\nreturned true\nlists 1|\nend \n" + std::string(10, 'x'), ""},
+    };
+    for (const auto& [text, problem] : reports) {
+        EXPECT_EQ(judge::parseObserved(text, false, true).problem, problem) << text.substr(0, 80);
+    }
+    EXPECT_EQ(judge::parseObserved("call hasEdge\n", true, true).problem,
+              "the runner's report is longer than the 16 MiB these checks read");
+    const auto parts = judged(lirvane(), shippedLists + "hasEdge(0, 1) | r",
+                              "call hasEdge\nreturned true\nlists -5|\nend \n");
+    EXPECT_EQ(parts[0].detail, "the runner reported \"-5\" lists (4 vertices, edges 0-1, 0-2, "
+                               "1-2, 2-3): r");
 }
 
 TEST(JudgeText, SaysWhereTwoTextsDifferAtTheirEnds)
@@ -296,6 +394,11 @@ TEST(JudgeText, SaysWhereTwoTextsDifferAtTheirEnds)
     EXPECT_EQ(judge::firstError("In file included from x.cpp:3:\n./Lirvane/main.cpp:12:5: "
                                 "error: expected ';'\nmore\n"),
               "Lirvane/main.cpp:12: expected ';'");
+    EXPECT_EQ(judge::firstError("Mordix/main.cpp:7:7: fatal error: x.h: No such file\n"),
+              "Mordix/main.cpp:7: x.h: No such file");
+    // A first error of 40,000 characters is cut, with no regular expression to overflow.
+    EXPECT_EQ(judge::firstError("a.cpp:1:1: error: " + std::string(40000, 'e') + "\n"),
+              "a.cpp:1: " + std::string(300, 'e') + "...");
 }
 
 } // namespace

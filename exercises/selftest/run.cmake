@@ -1,31 +1,29 @@
-# One test of the exercises' check: runs check.cmake with the runners, judge and cases given, in
-# MODE (check or grade), and fails unless it prints exactly the lines of EXPECTED and exits with
-# STATUS. A line of EXPECTED that ends in "<first error>" stands for any line that begins as it
-# does, as compilers word their errors each their own way. It runs in WORKDIR, if given, so that
-# HIDDEN may be a relative path, as a teacher may type it. With RESULTS_EXPECTED, the results
-# file must hold exactly that. With RAN, a planted program must have written that file in the
-# scratch folder, where the runners run. Before CMake 3.29 an exit status other than 0 comes with an error
-# of CMake's own, which is left out of the comparison, and is 1 whatever the script asked for.
+# One test of the exercises' check: runs the judge with the programs given, in MODE (check or
+# grade), and fails unless it prints exactly the lines of EXPECTED on standard output, nothing on
+# standard error, and exits with STATUS. A line of EXPECTED that ends in "<first error>" stands
+# for any line that begins as it does, as compilers word their errors each their own way. It runs
+# in WORKDIR, if given, so that HIDDEN may be a relative path, as a teacher may type it. With
+# STDERR_EXPECTED, standard error must hold exactly that file's text instead, and with
+# RESULTS_EXPECTED, the results file must hold exactly that file's text.
 cmake_minimum_required(VERSION 3.20...3.31)
-set(forward -DTIME_LIMIT=1)
-foreach(name JUDGE CASES LIRVANE LIRVANE_ERRORS MORDIX MORDIX_ERRORS HIDDEN MODE)
-  if(DEFINED ${name})
-    list(APPEND forward "-D${name}=${${name}}")
-  endif()
-endforeach()
+set(arguments --cases ${CASES} --time-limit 1 --mode ${MODE} --build-folder build
+  --results ${SCRATCH}/results.json ${PROGRAMS})
+if(DEFINED HIDDEN)
+  list(APPEND arguments --hidden ${HIDDEN})
+endif()
+if(DEFINED POINTS)
+  list(APPEND arguments --points ${POINTS})
+endif()
+if(DEFINED LAUNCHER)
+  list(APPEND arguments --launcher ${LAUNCHER})
+endif()
 if(NOT DEFINED WORKDIR)
   set(WORKDIR ${CMAKE_CURRENT_BINARY_DIR})
 endif()
 file(REMOVE_RECURSE "${SCRATCH}")
-execute_process(COMMAND ${CMAKE_COMMAND} ${forward} -DSCRATCH=${SCRATCH}/scratch
-    -DRESULTS=${SCRATCH}/results.tsv -DBUILD_FOLDER=build -P ${CHECK_SCRIPT}
-  WORKING_DIRECTORY ${WORKDIR}
-  OUTPUT_VARIABLE out ERROR_VARIABLE printed RESULT_VARIABLE result)
-string(REGEX REPLACE "CMake Error at [^\n]*:\n  [^\n]*\nCall Stack[^\n]*\n(  [^\n]*\n)*\n*$" ""
-  printed "${printed}")
-if(CMAKE_VERSION VERSION_LESS 3.29 AND NOT STATUS STREQUAL "0")
-  set(STATUS 1)
-endif()
+file(MAKE_DIRECTORY "${SCRATCH}")
+execute_process(COMMAND ${JUDGE} ${arguments} WORKING_DIRECTORY ${WORKDIR}
+  OUTPUT_VARIABLE printed ERROR_VARIABLE err RESULT_VARIABLE result)
 file(READ "${EXPECTED}" expected)
 set(failures "")
 # The lines compared one by one, so that a wildcard line matches a prefix.
@@ -38,7 +36,7 @@ list(LENGTH expected_lines expected_count)
 set(same TRUE)
 if(NOT printed_count EQUAL expected_count)
   set(same FALSE)
-else()
+elseif(expected_count GREATER 0)
   math(EXPR last "${expected_count} - 1")
   foreach(i RANGE ${last})
     list(GET printed_lines ${i} got)
@@ -57,8 +55,12 @@ endif()
 if(NOT same)
   string(APPEND failures "it printed:\n${printed}\ninstead of:\n${expected}\n")
 endif()
-if(NOT out STREQUAL "")
-  string(APPEND failures "it wrote on standard output, which it should leave alone:\n${out}\n")
+set(STDERR "")
+if(DEFINED STDERR_EXPECTED)
+  file(READ "${STDERR_EXPECTED}" STDERR)
+endif()
+if(NOT err STREQUAL STDERR)
+  string(APPEND failures "it wrote on standard error:\n${err}\ninstead of:\n${STDERR}\n")
 endif()
 if(NOT result STREQUAL STATUS)
   string(APPEND failures "it exited with ${result}, not ${STATUS}\n")
@@ -66,17 +68,16 @@ endif()
 if(DEFINED RESULTS_EXPECTED)
   file(READ "${RESULTS_EXPECTED}" want)
   set(got "")
-  if(EXISTS "${SCRATCH}/results.tsv")
-    file(READ "${SCRATCH}/results.tsv" got)
+  if(EXISTS "${SCRATCH}/results.json")
+    file(READ "${SCRATCH}/results.json" got)
   endif()
   if(NOT got STREQUAL want)
     string(APPEND failures "its results file held:\n${got}\ninstead of:\n${want}\n")
   endif()
 endif()
-if(DEFINED RAN AND NOT EXISTS "${SCRATCH}/scratch/${RAN}")
-  string(APPEND failures "the planted program did not write ${RAN} in the scratch folder, so "
-                         "what it plants did not run\n")
+if(STATUS EQUAL 2 AND EXISTS "${SCRATCH}/results.json")
+  string(APPEND failures "it could not judge, yet it wrote a results file\n")
 endif()
 if(NOT failures STREQUAL "")
-  message(FATAL_ERROR "${MODE} on ${LIRVANE} and ${MORDIX}: ${failures}")
+  message(FATAL_ERROR "${MODE}: ${failures}")
 endif()

@@ -1,6 +1,6 @@
 # The check's own tests, included by exercises/CMakeLists.txt. Each copy of the programs is a
-# folder of the build holding Lirvane/main.cpp and Mordix/main.cpp, with a runner of each built
-# with the project; each test runs check.cmake on a pair of runners and compares its lines with
+# folder of the build holding Lirvane/main.cpp and Mordix/main.cpp, with its runners built with
+# the project; each test runs the judge on them and compares its lines with
 # selftest/expected/<test>.txt, written out by hand.
 set(selftest ${CMAKE_CURRENT_SOURCE_DIR}/selftest)
 set(solutions ${PROJECT_SOURCE_DIR}/teacher/solutions)
@@ -20,8 +20,7 @@ endfunction()
 
 # The runners of a copy whose programs are in `tree`.
 function(graphs_copy_runners copy tree)
-  graphs_runner(lirvane-${copy} lirvane ${tree} ALL)
-  graphs_runner(mordix-${copy} mordix ${tree} ALL)
+  graphs_runners(${copy} ${tree} ALL)
 endfunction()
 
 graphs_copy_runners(solved-1-3 ${solutions}/exercises-1-3)
@@ -123,13 +122,12 @@ set(cases
   "solved_1_3.check|solved-1-3|solved-1-3.txt|check|0|"
   "solved_1_5.grade|solved-1-5|solved-1-5.txt|grade|0|"
   "solved_1_5.hidden|solved-1-5|solved-hidden.txt|grade|0|-DHIDDEN=${selftest}/hidden"
-  "plain_g.hidden|plain-g|plain-g-hidden.txt|grade|1|-DHIDDEN=${selftest}/hidden&-DRESULTS_EXPECTED=${selftest}/expected/plain-g-hidden.tsv"
-  "malformed.grade|solved-1-5|malformed.txt|grade|2|-DHIDDEN=malformed&-DWORKDIR=${selftest}"
+  "plain_g.hidden|plain-g|plain-g-hidden.txt|grade|1|-DHIDDEN=${selftest}/hidden&-DPOINTS=${CMAKE_CURRENT_SOURCE_DIR}/grade/points.txt&-DRESULTS_EXPECTED=${selftest}/expected/plain-g-hidden.json"
+  "malformed.grade|solved-1-5|malformed.txt|grade|2|-DHIDDEN=malformed&-DWORKDIR=${selftest}&-DSTDERR_EXPECTED=${selftest}/expected/malformed.err"
   "kinds.check|kinds|kinds.txt|check|0|"
   "kinds.grade|kinds|kinds-grade.txt|grade|1|"
-  "forged.grade|forged|forged.txt|grade|1|-DRAN=forged.txt"
-  "broken.check|broken|broken.txt|check|0|"
-  "no_runner.check|solved-1-3|no-runner.txt|check|0|-DLIRVANE=${CMAKE_CURRENT_BINARY_DIR}/no-such-runner&-DLIRVANE_ERRORS=")
+  "forged.grade|forged|forged.txt|grade|1|"
+  "broken.check|broken|broken.txt|check|0|")
 foreach(copy IN LISTS wrong_copies)
   string(REPLACE "-" "_" name ${copy})
   list(APPEND cases "${name}.check|${copy}|${copy}.txt|check|0|")
@@ -143,21 +141,30 @@ foreach(case IN LISTS cases)
   list(GET fields 4 status)
   list(GET fields 5 more)
   string(REPLACE "&" ";" more "${more}")
-  graphs_driver_arguments(arguments ${copy})
+  graphs_judge_programs(programs ${copy})
   add_test(NAME exercises.${test}
-    COMMAND ${CMAKE_COMMAND} ${arguments} -DMODE=${mode} -DSTATUS=${status}
-      -DEXPECTED=${selftest}/expected/${expected} ${more}
-      -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/test-${test} -DCHECK_SCRIPT=${check_script}
-      -P ${selftest}/run.cmake)
+    COMMAND ${CMAKE_COMMAND} -DJUDGE=$<TARGET_FILE:exercises-judge>
+      -DCASES=${CMAKE_CURRENT_SOURCE_DIR}/cases "-DPROGRAMS=${programs}" -DMODE=${mode}
+      -DSTATUS=${status} -DEXPECTED=${selftest}/expected/${expected} ${more}
+      -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/test-${test} -P ${selftest}/run.cmake)
   # A check whose time limit stopped nothing fails here rather than hang.
-  set_tests_properties(exercises.${test} PROPERTIES TIMEOUT 10)
+  set_tests_properties(exercises.${test} PROPERTIES TIMEOUT 20)
 endforeach()
+# A runner that is not there, beside a Mordix solved.
+graphs_judge_programs(programs solved-1-3)
+list(REMOVE_AT programs 1)
+list(INSERT programs 1 lirvane=${CMAKE_CURRENT_BINARY_DIR}/no-such-runner)
+add_test(NAME exercises.no_runner.check
+  COMMAND ${CMAKE_COMMAND} -DJUDGE=$<TARGET_FILE:exercises-judge>
+    -DCASES=${CMAKE_CURRENT_SOURCE_DIR}/cases "-DPROGRAMS=${programs}" -DMODE=check -DSTATUS=0
+    -DEXPECTED=${selftest}/expected/no-runner.txt
+    -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/test-no_runner -P ${selftest}/run.cmake)
 
 # The judge's comparison alone, on observations made by hand; GoogleTest's targets are those
 # exercises/CMakeLists.txt found for the measurement's test.
 include(GoogleTest)
 add_executable(judge_test ${selftest}/judge_test.cpp)
-target_include_directories(judge_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/check)
-target_link_libraries(judge_test PRIVATE graphs_warnings GTest::gtest GTest::gtest_main)
+target_link_libraries(judge_test PRIVATE graphs_warnings exercises-judge-core GTest::gtest
+  GTest::gtest_main)
 gtest_discover_tests(judge_test DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
   TEST_PREFIX exercises.)

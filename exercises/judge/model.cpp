@@ -1,0 +1,110 @@
+// The model of the graph (see model.h).
+#include "model.h"
+
+#include <algorithm>
+
+#include "wording.h"
+
+namespace judge {
+
+Model::Model(const Program& program, const int vertices, const bool weighted)
+    : lists(program.lists),
+      weights(weighted),
+      count(vertices),
+      adjacency(static_cast<std::size_t>(vertices)),
+      cells(static_cast<std::size_t>(vertices),
+            std::vector<int>(static_cast<std::size_t>(vertices), 0))
+{
+}
+
+void Model::add(const int u, const int v, const int w)
+{
+    adjacency[u].emplace_back(v, w);
+    adjacency[v].emplace_back(u, w);
+    cells[u][v] = 1;
+    cells[v][u] = 1;
+}
+
+Outcome Model::apply(const Call& call)
+{
+    Outcome out;
+    const std::vector<int>& a = call.arguments;
+    const int checked = call.name == "addEdge" ? 2 : static_cast<int>(a.size());
+    for (int i = 0; i < checked; ++i) {
+        if (bad(a[i])) {
+            out.refused = true;
+            out.words =
+                lists ? call.name + ": vertex " + std::to_string(a[i]) + " is out of range; " +
+                            (count == 0 ? "the lists hold no vertices"
+                                        : "valid vertices are 0 to " + std::to_string(count - 1))
+                      : "Mordix: " + call.text() + ": vertex index out of range; valid 0 to " +
+                            std::to_string(count - 1) + "\n";
+            return out;
+        }
+    }
+    if (call.name == "hasEdge") {
+        out.value = joined(a[0], a[1]) ? 1 : 0;
+    } else if (call.name == "degree") {
+        out.value = lists ? static_cast<int>(adjacency[a[0]].size())
+                          : static_cast<int>(std::count(cells[a[0]].begin(), cells[a[0]].end(), 1));
+    } else if (call.name == "removeEdge") {
+        out.value = remove(a[0], a[1]) ? 1 : 0;
+    } else if (call.name == "addEdge") {
+        add(a[0], a[1], lists ? a[2] : 1);
+    } else {
+        out.printed = display();
+    }
+    return out;
+}
+
+bool Model::joined(const int u, const int v) const
+{
+    return lists ? find(u, v) != adjacency[u].end() : cells[u][v] == 1;
+}
+
+bool Model::bad(const int vertex) const
+{
+    return vertex < 0 || vertex >= count;
+}
+
+Model::List::const_iterator Model::find(const int u, const int v) const
+{
+    return std::find_if(adjacency[u].begin(), adjacency[u].end(),
+                        [v](const std::pair<int, int>& entry) { return entry.first == v; });
+}
+
+// The lists lose the first v in u's list and the first u in v's, which for a self-loop are the
+// two u's in u's list; the matrix clears its one or two cells, as it keeps no repeat.
+bool Model::remove(const int u, const int v)
+{
+    const bool there = joined(u, v);
+    if (there && lists) {
+        adjacency[u].erase(find(u, v));
+        adjacency[v].erase(find(v, u));
+    }
+    cells[u][v] = 0;
+    cells[v][u] = 0;
+    return there;
+}
+
+std::string Model::display() const
+{
+    std::string out;
+    for (int i = 0; i < count; ++i) {
+        if (lists) {
+            out += std::to_string(i) + ": ";
+            for (const auto& [neighbour, weight] : adjacency[i]) {
+                out += weights ? "(" + pairText(neighbour, weight) + ") "
+                               : std::to_string(neighbour) + " ";
+            }
+        } else {
+            for (int j = 0; j < count; ++j) {
+                out += std::to_string(cells[i][j]) + " ";
+            }
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+} // namespace judge

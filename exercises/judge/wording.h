@@ -1,0 +1,34 @@
+// How the judge words what it found: texts quoted so that spaces and line ends show, where two
+// texts differ, and the small pieces of graph terms the lines are made of.
+#ifndef GRAPHS_JUDGE_WORDING_H
+#define GRAPHS_JUDGE_WORDING_H
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace judge {
+
+std::vector<std::string> linesOf(const std::string& text);
+std::string trimmed(const std::string& text);
+std::vector<std::string> split(const std::string& text, char at);
+// A text as C++ would quote it, so that spaces and line ends in it show; at most `limit`
+// characters of it, the cut said.
+std::string inQuotes(const std::string& text, std::size_t limit = 200);
+// A whole text in words, line by line: "nothing", "\"a\" and a line end", ...
+std::string spoken(const std::string& text);
+// Where `got` differs from `want` at an end, or "" when they differ elsewhere or not at all.
+std::string endDifference(const std::string& got, const std::string& want);
+// The first line where `printed` differs from `expected`, or "" when they are the same.
+std::string firstDifference(const std::string& printed, const std::string& expected);
+std::string pairText(int u, int v);
+std::string joinedText(int u, int v, bool joined);
+bool isDigits(const std::string& text);
+// The first error of a compiler's output, as "file:line: error", each line read with a bound.
+std::string firstError(const std::string& output);
+// "the first call", "the second call", ... for a case's k-th call, counted from 0.
+std::string placeText(std::size_t k);
+
+} // namespace judge
+
+#endif
