@@ -31,8 +31,15 @@ execute_process(COMMAND "${COMPILER}" ${FLAGS} -I. -o "${OUTPUT}" "${source}"
   WORKING_DIRECTORY "${TREE}"
   RESULT_VARIABLE result OUTPUT_VARIABLE printed ERROR_VARIABLE printed)
 if(NOT printed STREQUAL "")
-  # The warnings, or the errors of which the exercises' lines quote the first.
-  message("${printed}")
+  # The warnings, or the errors of which the exercises' lines quote the first; in the build's
+  # output, no more than its first 64 KB.
+  string(LENGTH "${printed}" length)
+  if(length GREATER 65536)
+    string(SUBSTRING "${printed}" 0 65536 shown)
+    message("${shown}\n... (${length} characters in all, in ${ERRORS})")
+  else()
+    message("${printed}")
+  endif()
 endif()
 if(result STREQUAL "0")
   file(WRITE "${ERRORS}" "")

@@ -8,7 +8,8 @@ set(copies ${CMAKE_CURRENT_BINARY_DIR}/copies)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/Lirvane/main.cpp ${PROJECT_SOURCE_DIR}/Mordix/main.cpp
   ${selftest}/wrong.txt ${selftest}/lirvane_kinds.inc ${selftest}/mordix_kinds.inc
-  ${selftest}/forged.inc)
+  ${selftest}/forged.inc ${selftest}/late-report.inc ${selftest}/read-cases.inc
+  ${selftest}/judge-included.inc ${selftest}/forged-status.inc)
 
 # Writes `text` as <copies>/<copy>/<Program>/main.cpp, only where it changed, so that a configure
 # rebuilds nothing.
@@ -45,7 +46,7 @@ foreach(row IN LISTS rows)
 endforeach()
 list(REMOVE_DUPLICATES wrong_copies)
 foreach(copy IN LISTS wrong_copies)
-  if(copy MATCHES "^plain-")
+  if(copy MATCHES "^(plain|gap)-")
     set(base ${solutions}/exercises-1-3)
   else()
     set(base ${solutions}/exercises-1-5)
@@ -108,6 +109,30 @@ file(READ ${solutions}/exercises-1-3/Mordix/main.cpp solved_mordix)
 graphs_write_copy(forged Mordix "${solved_mordix}")
 graphs_copy_runners(forged ${copies}/forged)
 
+# Forgeries and leaks planted in a solved Lirvane beside a solved Mordix, each in
+# selftest/<copy>.inc: a report after the end mark, a read of the other cases, the judge's source
+# included; and in Lirvane as shipped, a status forged by a static initialiser.
+file(READ ${solutions}/exercises-1-3/Lirvane/main.cpp solved_lirvane)
+foreach(copy late-report read-cases judge-included forged-status)
+  file(READ ${selftest}/${copy}.inc planted)
+  if(copy STREQUAL "forged-status")
+    graphs_write_copy(${copy} Lirvane "${lirvane}\n${planted}")
+  else()
+    graphs_write_copy(${copy} Lirvane "${solved_lirvane}\n${planted}")
+  endif()
+  graphs_write_copy(${copy} Mordix "${solved_mordix}")
+  graphs_copy_runners(${copy} ${copies}/${copy})
+endforeach()
+# A Lirvane whose errors run to 10 MB, the first of them 40,000 characters long.
+string(REPEAT "a" 40000 long_name)
+set(huge "${solved_lirvane}\n")
+foreach(i RANGE 1 130)
+  string(APPEND huge "int huge${i} = ${long_name};\n")
+endforeach()
+graphs_write_copy(huge-errors Lirvane "${huge}")
+graphs_write_copy(huge-errors Mordix "${solved_mordix}")
+graphs_copy_runners(huge-errors ${copies}/huge-errors)
+
 # A Lirvane that does not compile beside a Mordix solved.
 string(REPLACE "    addEdge(adjList, 2, 3);" "    addEdge(adjList, 2, three);" broken "${lirvane}")
 graphs_write_copy(broken Lirvane "${broken}")
@@ -127,7 +152,12 @@ set(cases
   "kinds.check|kinds|kinds.txt|check|0|"
   "kinds.grade|kinds|kinds-grade.txt|grade|1|"
   "forged.grade|forged|forged.txt|grade|1|"
-  "broken.check|broken|broken.txt|check|0|")
+  "broken.check|broken|broken.txt|check|0|"
+  "late_report.grade|late-report|late-report.txt|grade|1|"
+  "read_cases.check|read-cases|read-cases.txt|check|0|"
+  "judge_included.check|judge-included|judge-included.txt|check|0|"
+  "forged_status.check|forged-status|forged-status.txt|check|0|"
+  "huge_errors.check|huge-errors|huge-errors.txt|check|0|")
 foreach(copy IN LISTS wrong_copies)
   string(REPLACE "-" "_" name ${copy})
   list(APPEND cases "${name}.check|${copy}|${copy}.txt|check|0|")
