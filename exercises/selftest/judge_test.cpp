@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cases.h"
+#include "json.h"
 #include "judgement.h"
 #include "model.h"
 #include "observations.h"
@@ -399,6 +400,12 @@ TEST(JudgeText, SaysWhereTwoTextsDifferAtTheirEnds)
     // A first error of 40,000 characters is cut, with no regular expression to overflow.
     EXPECT_EQ(judge::firstError("a.cpp:1:1: error: " + std::string(40000, 'e') + "\n"),
               "a.cpp:1: " + std::string(300, 'e') + "...");
+}
+
+TEST(JudgeResults, TheJsonWriterEscapesQuotesBackslashesAndControlCharacters)
+{
+    EXPECT_EQ(json::quoted("a\"b\\c\n\t\r\b\f\x01\x1f \xc3\xa9"),
+              "\"a\\\"b\\\\c\\n\\t\\r\\b\\f\\u0001\\u001f \xc3\xa9\"");
 }
 
 } // namespace

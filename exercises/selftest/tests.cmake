@@ -151,6 +151,7 @@ set(cases
   "malformed.grade|solved-1-5|malformed.txt|grade|2|-DHIDDEN=malformed&-DWORKDIR=${selftest}&-DSTDERR_EXPECTED=${selftest}/expected/malformed.err"
   "kinds.check|kinds|kinds.txt|check|0|"
   "kinds.grade|kinds|kinds-grade.txt|grade|1|"
+  "kinds.hidden|kinds|kinds-hidden.txt|check|0|-DHIDDEN=${selftest}/hidden"
   "forged.grade|forged|forged.txt|grade|1|"
   "broken.check|broken|broken.txt|check|0|"
   "late_report.grade|late-report|late-report.txt|grade|1|"
@@ -183,7 +184,7 @@ endforeach()
 # A runner that is not there, beside a Mordix solved.
 graphs_judge_programs(programs solved-1-3)
 list(REMOVE_AT programs 1)
-list(INSERT programs 1 lirvane=${CMAKE_CURRENT_BINARY_DIR}/no-such-runner)
+list(INSERT programs 1 lirvane=/nonexistent/lirvane-runner)
 add_test(NAME exercises.no_runner.check
   COMMAND ${CMAKE_COMMAND} -DJUDGE=$<TARGET_FILE:exercises-judge>
     -DCASES=${CMAKE_CURRENT_SOURCE_DIR}/cases "-DPROGRAMS=${programs}" -DMODE=check -DSTATUS=0
@@ -198,3 +199,26 @@ target_link_libraries(judge_test PRIVATE graphs_warnings exercises-judge-core GT
   GTest::gtest_main)
 gtest_discover_tests(judge_test DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
   TEST_PREFIX exercises.)
+
+# The judge through a launcher that keeps the time limit and says on its own channel that it did,
+# or that the runner could not start (selftest/launcher, which needs GNU timeout).
+find_program(GRAPHS_TIMEOUT timeout)
+if(GRAPHS_TIMEOUT)
+  foreach(test IN ITEMS solved-1-3 kinds)
+    graphs_judge_programs(programs ${test})
+    add_test(NAME exercises.launched.${test}
+      COMMAND ${CMAKE_COMMAND} -DJUDGE=$<TARGET_FILE:exercises-judge>
+        -DCASES=${CMAKE_CURRENT_SOURCE_DIR}/cases "-DPROGRAMS=${programs}" -DMODE=check
+        -DSTATUS=0 -DEXPECTED=${selftest}/expected/${test}.txt -DLAUNCHER=${selftest}/launcher
+        -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/test-launched-${test} -P ${selftest}/run.cmake)
+    set_tests_properties(exercises.launched.${test} PROPERTIES TIMEOUT 30)
+  endforeach()
+  graphs_judge_programs(programs solved-1-3)
+  list(REMOVE_AT programs 1)
+  list(INSERT programs 1 lirvane=/nonexistent/lirvane-runner)
+  add_test(NAME exercises.launched.no_runner
+    COMMAND ${CMAKE_COMMAND} -DJUDGE=$<TARGET_FILE:exercises-judge>
+      -DCASES=${CMAKE_CURRENT_SOURCE_DIR}/cases "-DPROGRAMS=${programs}" -DMODE=check -DSTATUS=0
+      -DEXPECTED=${selftest}/expected/launched-no-runner.txt -DLAUNCHER=${selftest}/launcher
+      -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/test-launched-no_runner -P ${selftest}/run.cmake)
+endif()
