@@ -12,12 +12,14 @@
 // failing, does not compile or errors; with 2, the reason on standard error and no results file,
 // when it could not judge at all.
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <map>
+#include <thread>
 #include <tuple>
 #include <unistd.h>
 
@@ -290,6 +292,73 @@ Loaded loadCases(const Program& program, const Options& options)
     return loaded;
 }
 
+// The cases of one exercise at one size, run one after another, so that after a case that hits
+// the time limit the function's others are not run; the groups run side by side.
+struct Group {
+    const Program* program;
+    const Loaded* loaded;
+    int exercise;
+    const Runner* runner;
+    const Started* started;
+    std::string size;
+    std::vector<std::pair<const Case*, Part>> parts;
+    int hiddenPlanned;
+    int hiddenRun;
+};
+
+void runGroup(Judge& judge, Group& group)
+{
+    bool timedOut = false;
+    for (const Case& c : group.loaded->cases) {
+        if (c.exercise != group.exercise) {
+            continue;
+        }
+        group.hiddenPlanned += c.hidden ? 1 : 0;
+        if (!group.started->state.empty()) {
+            group.parts.emplace_back(
+                &c, failedCase(c, "with " + group.size + ", the program " + group.started->text));
+            continue;
+        }
+        if (timedOut) {
+            Part part;
+            part.outcome = "skipped";
+            part.detail = part.hiddenDetail = c.calls[0].name + " was not run after a case of the "
+                                                                "same function hit the time limit";
+            group.parts.emplace_back(&c, part);
+            continue;
+        }
+        group.hiddenRun += c.hidden ? 1 : 0;
+        bool limit = false;
+        for (const Part& part : judge.runCase(*group.program, c, *group.runner,
+                                              group.started->status, group.size, limit)) {
+            group.parts.emplace_back(&c, part);
+        }
+        timedOut = limit;
+    }
+}
+
+// Runs the groups, up to four at once where the judge keeps the time limits itself, one at a time
+// through a launcher, which may hold a whole user's processes for each run.
+void runGroups(Judge& judge, std::vector<Group>& groups, const bool sideBySide)
+{
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t workers = sideBySide ? std::min<std::size_t>(4, cores) : 1;
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t g = next++; g < groups.size(); g = next++) {
+            runGroup(judge, groups[g]);
+        }
+    };
+    std::vector<std::thread> threads;
+    for (std::size_t w = 1; w < workers; ++w) {
+        threads.emplace_back(work);
+    }
+    work();
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+}
+
 // Marks every descriptor the judge was given beyond 0 to 2 to close on exec, so that no runner
 // inherits one (a build tool's job server, say).
 void closeInheritedOnExec()
@@ -334,13 +403,21 @@ int judgeAll(const Options& options)
     std::vector<Line> lines;
     std::vector<CaseRecord> records;
     std::string libraryChecks;
+    std::vector<Group> groups;
+    std::vector<std::size_t> pending; // the lines whose cases run
+    // What the groups point at stays where it is while they run.
+    std::vector<Runner> runners(check::table::programs.size());
+    std::vector<Started> starts(check::table::programs.size());
+    std::vector<std::vector<std::pair<Runner, Started>>> sized(check::table::programs.size());
     for (std::size_t p = 0; p < check::table::programs.size(); ++p) {
         const Program& program = check::table::programs[p];
         const auto given = options.main.find(program.key);
-        const Runner runner = given == options.main.end() ? Runner{} : given->second;
-        const Started started = judge.start(program, runner);
+        Runner& runner = runners[p];
+        runner = given == options.main.end() ? Runner{} : given->second;
+        Started& started = starts[p];
+        started = judge.start(program, runner);
         // The same program rebuilt at other sizes, each with its own status.
-        std::vector<std::pair<Runner, Started>> others;
+        std::vector<std::pair<Runner, Started>>& others = sized[p];
         if (started.state.empty() && options.sizes.count(program.key) != 0) {
             for (const Runner& other : options.sizes.at(program.key)) {
                 others.emplace_back(other, judge.start(program, other));
@@ -361,18 +438,48 @@ int judgeAll(const Options& options)
                 lines.push_back(line);
                 continue;
             }
-            std::string first;
-            std::string error;
-            int hiddenPlanned = 0;
-            int hiddenRun = 0;
-            const auto record = [&](const Case& c, const Part& part) {
+            // Each size in turn: the program's own, then each rebuilt one; each a group of cases
+            // run later, the groups side by side.
+            line.groups.push_back(groups.size());
+            groups.push_back(
+                {&program, &loaded[p], exercise.number, &runner, &started, "", {}, 0, 0});
+            for (const auto& [other, otherStarted] : others) {
+                line.groups.push_back(groups.size());
+                groups.push_back({&program,
+                                  &loaded[p],
+                                  exercise.number,
+                                  &other,
+                                  &otherStarted,
+                                  "vertexCount rewritten to " + std::to_string(other.vertices),
+                                  {},
+                                  0,
+                                  0});
+            }
+            pending.push_back(lines.size());
+            lines.push_back(line);
+        }
+        if (started.state.empty() && !started.status.checks.empty()) {
+            libraryChecks = started.status.checks;
+        }
+    }
+    runGroups(judge, groups, options.launcher.empty());
+    for (const std::size_t index : pending) {
+        Line& line = lines[index];
+        std::string first;
+        std::string error;
+        int hiddenPlanned = 0;
+        int hiddenRun = 0;
+        for (const std::size_t g : line.groups) {
+            hiddenPlanned += groups[g].hiddenPlanned;
+            hiddenRun += groups[g].hiddenRun;
+            for (const auto& [c, part] : groups[g].parts) {
                 if (part.outcome != "skipped") {
                     line.cases += 1;
-                    line.hidden += c.hidden ? 1 : 0;
+                    line.hidden += c->hidden ? 1 : 0;
                 }
                 line.passed += part.pass() ? 1 : 0;
                 const std::string detail = part.pass() ? ""
-                                           : c.hidden  ? part.hiddenDetail
+                                           : c->hidden ? part.hiddenDetail
                                                        : part.detail;
                 if (part.outcome == "error" && error.empty()) {
                     error = detail;
@@ -380,56 +487,22 @@ int judgeAll(const Options& options)
                 if (!part.pass() && first.empty()) {
                     first = detail;
                 }
-                records.push_back({exercise.number, program.name, part.part, c.hidden, part.outcome,
-                                   c.rule, detail});
-            };
-            // Each size in turn: the program's own, then each rebuilt one.
-            std::vector<std::tuple<const Runner*, const Started*, std::string>> sizes = {
-                {&runner, &started, ""}};
-            for (const auto& [other, otherStarted] : others) {
-                sizes.emplace_back(&other, &otherStarted,
-                                   "vertexCount rewritten to " + std::to_string(other.vertices));
+                records.push_back({line.exercise, line.program, part.part, c->hidden, part.outcome,
+                                   c->rule, detail});
             }
-            for (const auto& [at, status, size] : sizes) {
-                bool timedOut = false;
-                for (const Case& c : loaded[p].cases) {
-                    if (c.exercise != exercise.number) {
-                        continue;
-                    }
-                    hiddenPlanned += c.hidden ? 1 : 0;
-                    if (!status->state.empty()) {
-                        Part part =
-                            failedCase(c, "with " + size + ", the program " + status->text, "");
-                        record(c, part);
-                        continue;
-                    }
-                    if (timedOut) {
-                        Part part;
-                        part.outcome = "skipped";
-                        part.detail = part.hiddenDetail =
-                            c.calls[0].name + " was not run after a case of the same function "
-                                              "hit the time limit";
-                        record(c, part);
-                        continue;
-                    }
-                    hiddenRun += c.hidden ? 1 : 0;
-                    bool limit = false;
-                    for (const Part& part :
-                         judge.runCase(program, c, *at, status->status, size, limit)) {
-                        record(c, part);
-                    }
-                    timedOut = limit;
-                }
-            }
+        }
+        {
+            const Loaded& cases = *groups[line.groups.front()].loaded;
+            const std::string title = line.title;
             const std::string counts =
                 " (" + std::to_string(line.cases) + (line.cases == 1 ? " case" : " cases") +
-                (loaded[p].hiddenAsked ? ", " + std::to_string(line.hidden) + " hidden" : "") + ")";
+                (cases.hiddenAsked ? ", " + std::to_string(line.hidden) + " hidden" : "") + ")";
             if (!error.empty()) {
                 line.state = "error";
                 line.text = "error" + counts + ": " + error;
             } else if (line.cases == 0 && first.empty()) {
                 line.state = "error";
-                line.text = "error: no case of " + std::string(exercise.title) + " ran";
+                line.text = "error: no case of " + title + " ran";
             } else if (hiddenPlanned > 0 && hiddenRun == 0) {
                 line.state = "error";
                 line.text = "error: " + std::to_string(hiddenPlanned) +
@@ -441,10 +514,6 @@ int judgeAll(const Options& options)
                 line.state = "failing";
                 line.text = "failing" + counts + ": " + first;
             }
-            lines.push_back(line);
-        }
-        if (started.state.empty() && !started.status.checks.empty()) {
-            libraryChecks = started.status.checks;
         }
     }
     removeFolder(folder);

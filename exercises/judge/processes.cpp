@@ -9,6 +9,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -155,6 +156,10 @@ Ran run(const Launch& launch)
         ran.reason = why + ": " + std::strerror(errno);
         return ran;
     };
+    // From the first descriptor made to the fork: no other run's child may inherit one of them
+    // before it is marked to close on exec.
+    static std::mutex forking;
+    std::unique_lock<std::mutex> held(forking);
     // The case on standard input: a file of the judge's, unlinked before the runner starts, so
     // that no other run can open it.
     std::string name = launch.folder + "/case-XXXXXX";
@@ -223,6 +228,7 @@ Ran run(const Launch& launch)
         execv(argv[0], argv.data());
         childFails(execWrite.get(), errno);
     }
+    held.unlock();
     setpgid(pid, pid);
     for (Descriptor* end : {&input, &outWrite, &errWrite, &obsWrite, &chanWrite, &execWrite}) {
         end->reset();
@@ -281,7 +287,8 @@ Ran run(const Launch& launch)
             waitpid(pid, &status, 0);
             reaped = true;
         }
-        const int wait = reaped ? 0 : 20;
+        // With every pipe at its end the runner is ending: look again soon.
+        const int wait = reaped ? 0 : polled.empty() ? 1 : 20;
         const int ready = poll(polled.data(), static_cast<nfds_t>(polled.size()), wait);
         for (Stream& stream : streams) {
             if (stream.open) {

@@ -31,6 +31,7 @@ struct Line {
     int passed = 0;
     double points = 0;
     double possible = 0;
+    std::vector<std::size_t> groups = {}; // the judge's groups of cases for the line
 };
 
 // The teacher's points: per exercise and program, the answers' and the wording's.
