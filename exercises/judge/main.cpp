@@ -256,14 +256,8 @@ public:
             return {part};
         }
         timedOut = ending.ran.how == Ran::How::timeLimit;
-        Observed seen = parseObserved(ending.ran.observed, ending.ran.observedCut, program.lists);
-        if (!program.lists && ending.ran.observedCut) {
-            seen.problem =
-                "the report of this case is longer than the " + std::to_string(reportLimit >> 20) +
-                " MiB these checks read: with vertexCount = " + std::to_string(status.vertices) +
-                " each matrix is too large to report; check with a smaller "
-                "vertexCount";
-        }
+        const Observed seen =
+            parseObserved(ending.ran.observed, ending.ran.observedCut, program.lists);
         return judgeCase(program, c, status.weighted, seen, ending, size);
     }
 

@@ -123,6 +123,14 @@ foreach(copy late-report read-cases judge-included forged-status)
   graphs_write_copy(${copy} Mordix "${solved_mordix}")
   graphs_copy_runners(${copy} ${copies}/${copy})
 endforeach()
+# Mordix at a size the exercises invite, vertexCount 300 with bool cells, judged at that size.
+file(READ ${solutions}/exercises-1-5/Mordix/main.cpp final_mordix)
+string(REPLACE "constexpr int vertexCount = 4;" "constexpr int vertexCount = 300;" large_mordix
+  "${final_mordix}")
+file(READ ${solutions}/exercises-1-5/Lirvane/main.cpp final_lirvane)
+graphs_write_copy(large-mordix Lirvane "${final_lirvane}")
+graphs_write_copy(large-mordix Mordix "${large_mordix}")
+graphs_copy_runners(large-mordix ${copies}/large-mordix)
 # A Lirvane whose errors run to 10 MB, the first of them 40,000 characters long.
 string(REPEAT "a" 40000 long_name)
 set(huge "${solved_lirvane}\n")
@@ -158,7 +166,8 @@ set(cases
   "read_cases.check|read-cases|read-cases.txt|check|0|"
   "judge_included.check|judge-included|judge-included.txt|check|0|"
   "forged_status.check|forged-status|forged-status.txt|check|0|"
-  "huge_errors.check|huge-errors|huge-errors.txt|check|0|")
+  "huge_errors.check|huge-errors|huge-errors.txt|check|0|"
+  "large_mordix.check|large-mordix|large-mordix.txt|check|0|")
 foreach(copy IN LISTS wrong_copies)
   string(REPLACE "-" "_" name ${copy})
   list(APPEND cases "${name}.check|${copy}|${copy}.txt|check|0|")
@@ -222,3 +231,10 @@ if(GRAPHS_TIMEOUT)
       -DEXPECTED=${selftest}/expected/launched-no-runner.txt -DLAUNCHER=${selftest}/launcher
       -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/test-launched-no_runner -P ${selftest}/run.cmake)
 endif()
+
+# A student's build, without these tests: the runner is compiled again after an edit.
+add_test(NAME exercises.rebuilt_after_edit
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR}
+    -DSOLVED=${solutions}/exercises-1-3/Lirvane/main.cpp "-DGENERATOR=${CMAKE_GENERATOR}"
+    -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/test-rebuilt -P ${selftest}/rebuild.cmake)
+set_tests_properties(exercises.rebuilt_after_edit PROPERTIES TIMEOUT 120)
