@@ -9,7 +9,7 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/Lirvane/main.cpp ${PROJECT_SOURCE_DIR}/Mordix/main.cpp
   ${selftest}/wrong.txt ${selftest}/lirvane_kinds.inc ${selftest}/mordix_kinds.inc
   ${selftest}/forged.inc ${selftest}/late-report.inc ${selftest}/read-cases.inc
-  ${selftest}/judge-included.inc ${selftest}/forged-status.inc)
+  ${selftest}/judge-included.inc ${selftest}/forged-status.inc ${selftest}/dies-early.inc)
 
 # Writes `text` as <copies>/<copy>/<Program>/main.cpp, only where it changed, so that a configure
 # rebuilds nothing.
@@ -111,9 +111,10 @@ graphs_copy_runners(forged ${copies}/forged)
 
 # Forgeries and leaks planted in a solved Lirvane beside a solved Mordix, each in
 # selftest/<copy>.inc: a report after the end mark, a read of the other cases, the judge's source
-# included; and in Lirvane as shipped, a status forged by a static initialiser.
+# included, an end in a static initialiser; and in Lirvane as shipped, a status forged by a
+# static initialiser.
 file(READ ${solutions}/exercises-1-3/Lirvane/main.cpp solved_lirvane)
-foreach(copy late-report read-cases judge-included forged-status)
+foreach(copy late-report read-cases judge-included forged-status dies-early)
   file(READ ${selftest}/${copy}.inc planted)
   if(copy STREQUAL "forged-status")
     graphs_write_copy(${copy} Lirvane "${lirvane}\n${planted}")
@@ -166,6 +167,7 @@ set(cases
   "read_cases.check|read-cases|read-cases.txt|check|0|"
   "judge_included.check|judge-included|judge-included.txt|check|0|"
   "forged_status.check|forged-status|forged-status.txt|check|0|"
+  "dies_early.check|dies-early|dies-early.txt|check|0|"
   "huge_errors.check|huge-errors|huge-errors.txt|check|0|"
   "large_mordix.check|large-mordix|large-mordix.txt|check|0|")
 foreach(copy IN LISTS wrong_copies)
