@@ -313,6 +313,12 @@ void runGroup(Judge& judge, Group& group)
                 &c, failedCase(c, "with " + group.size + ", the program " + group.started->text));
             continue;
         }
+        const Standing& standing = group.started->status.exercises.at(group.exercise);
+        if (standing.state != "ready") {
+            group.parts.emplace_back(&c, failedCase(c, "with " + group.size + ", the exercise is " +
+                                                           standing.state + ": " + standing.text));
+            continue;
+        }
         if (timedOut) {
             Part part;
             part.outcome = "skipped";
