@@ -6,7 +6,8 @@
 #         -DERRORS=<file> -P compile-runner.cmake
 # The compile happens in TREE, made afresh with the runner's sources and the program's file alone,
 # so that an #include of the program's reaches nothing else of the project. With VERTICES, the
-# program's line `constexpr int vertexCount = N;` is rewritten to that size first.
+# number in the program's line that sets vertexCount (`constexpr int vertexCount = N;`) is
+# rewritten to that size first.
 cmake_minimum_required(VERSION 3.20...3.31)
 file(REMOVE "${OUTPUT}")
 file(REMOVE_RECURSE "${TREE}")
@@ -16,11 +17,11 @@ file(MAKE_DIRECTORY "${TREE}/${folder}")
 file(COPY "${SOURCE}" ${HEADERS} DESTINATION "${TREE}")
 file(READ "${PROGRAM}" text)
 if(DEFINED VERTICES)
-  string(REGEX REPLACE "(\nconstexpr int vertexCount = )[0-9]+;" "\\1${VERTICES};" rewritten
+  string(REGEX REPLACE "(\n[^\n=]*vertexCount[ \t]*=[ \t]*)[0-9]+" "\\1${VERTICES}" rewritten
     "${text}")
   if(rewritten STREQUAL text)
-    file(WRITE "${ERRORS}" "${folder}/main.cpp:1: error: no line `constexpr int vertexCount = N;` "
-      "to rewrite to ${VERTICES}, which these checks judge Mordix at too\n")
+    file(WRITE "${ERRORS}" "${folder}/main.cpp:1: error: no line such as `constexpr int "
+      "vertexCount = 4;` to rewrite to ${VERTICES}, a size these checks judge Mordix at too\n")
     return()
   endif()
   set(text "${rewritten}")

@@ -309,8 +309,9 @@ void runGroup(Judge& judge, Group& group)
         }
         group.hiddenPlanned += c.hidden ? 1 : 0;
         if (!group.started->state.empty()) {
-            group.parts.emplace_back(
-                &c, failedCase(c, "with " + group.size + ", the program " + group.started->text));
+            Part part = failedCase(c, "with " + group.size + ": " + group.started->text);
+            part.outcome = group.started->state == "error" ? "error" : "fail";
+            group.parts.emplace_back(&c, part);
             continue;
         }
         const Standing& standing = group.started->status.exercises.at(group.exercise);

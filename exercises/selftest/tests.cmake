@@ -132,6 +132,12 @@ file(READ ${solutions}/exercises-1-5/Lirvane/main.cpp final_lirvane)
 graphs_write_copy(large-mordix Lirvane "${final_lirvane}")
 graphs_write_copy(large-mordix Mordix "${large_mordix}")
 graphs_copy_runners(large-mordix ${copies}/large-mordix)
+# A Mordix whose vertexCount is set in a way the check cannot rewrite to its other size.
+string(REPLACE "constexpr int vertexCount = 4;" "constexpr int vertexCount{4};" unsized_mordix
+  "${solved_mordix}")
+graphs_write_copy(unsized Lirvane "${solved_lirvane}")
+graphs_write_copy(unsized Mordix "${unsized_mordix}")
+graphs_copy_runners(unsized ${copies}/unsized)
 # A Lirvane whose errors run to 10 MB, the first of them 40,000 characters long.
 string(REPEAT "a" 40000 long_name)
 set(huge "${solved_lirvane}\n")
@@ -169,7 +175,8 @@ set(cases
   "forged_status.check|forged-status|forged-status.txt|check|0|"
   "dies_early.check|dies-early|dies-early.txt|check|0|"
   "huge_errors.check|huge-errors|huge-errors.txt|check|0|"
-  "large_mordix.check|large-mordix|large-mordix.txt|check|0|")
+  "large_mordix.check|large-mordix|large-mordix.txt|check|0|"
+  "unsized.check|unsized|unsized.txt|check|0|")
 foreach(copy IN LISTS wrong_copies)
   string(REPLACE "-" "_" name ${copy})
   list(APPEND cases "${name}.check|${copy}|${copy}.txt|check|0|")
