@@ -113,8 +113,8 @@ void readSome(Stream& stream)
 
 [[noreturn]] void childFails(const int report, const int error)
 {
-    const ssize_t wrote = write(report, &error, sizeof error);
-    static_cast<void>(wrote);
+    while (write(report, &error, sizeof error) < 0 && errno == EINTR) {
+    }
     _exit(127);
 }
 
