@@ -162,6 +162,7 @@ set(cases
   "solved_1_3.check|solved-1-3|solved-1-3.txt|check|0|"
   "solved_1_5.grade|solved-1-5|solved-1-5.txt|grade|0|"
   "solved_1_5.hidden|solved-1-5|solved-hidden.txt|grade|0|-DHIDDEN=${selftest}/hidden"
+  "solved_1_5.wide|solved-1-5|solved-wide.txt|check|0|-DHIDDEN=${selftest}/wide"
   "plain_g.hidden|plain-g|plain-g-hidden.txt|grade|1|-DHIDDEN=${selftest}/hidden&-DPOINTS=${CMAKE_CURRENT_SOURCE_DIR}/grade/points.txt&-DRESULTS_EXPECTED=${selftest}/expected/plain-g-hidden.json"
   "malformed.grade|solved-1-5|malformed.txt|grade|2|-DHIDDEN=malformed&-DWORKDIR=${selftest}&-DSTDERR_EXPECTED=${selftest}/expected/malformed.err"
   "kinds.check|kinds|kinds.txt|check|0|"
