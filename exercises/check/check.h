@@ -20,7 +20,7 @@
         return name(std::forward<decltype(arguments)>(arguments)...);                              \
     }
 
-namespace check {
+namespace __graphs {
 
 // Converts to a reference to any type, so that a call with k of these matches any function of k
 // parameters, whatever their types: the way to see that a name is declared when the call that
@@ -120,6 +120,6 @@ inline Status statusOf(const Found found, const std::string& name, const std::st
     return problem.empty() ? Status{State::ready, ""} : Status{State::failing, problem};
 }
 
-} // namespace check
+} // namespace __graphs
 
 #endif

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "guard_words.h"
 #include "protocol.h"
 
 namespace judge {
@@ -560,6 +561,7 @@ struct Seen {
     bool printed = false;
     std::string text;
     bool outside = false;
+    std::string guard; // what a runner's guard stopped (guard_words.h)
 };
 
 struct Observed {
@@ -596,7 +598,7 @@ Observed parseObserved(const std::string& text)
 {
     Observed seen;
     for (const std::string& line : linesOf(text)) {
-        const auto [key, value] = check::field(line);
+        const auto [key, value] = __graphs::field(line);
         Seen* last = seen.calls.empty() ? nullptr : &seen.calls.back();
         if (key == "call") {
             seen.calls.push_back(Seen{});
@@ -616,6 +618,10 @@ Observed parseObserved(const std::string& text)
             } else {
                 last->thrown = key;
                 last->what = value;
+            }
+        } else if (key == "guard") {
+            if (last != nullptr && last->guard.empty()) {
+                last->guard = value;
             }
         } else if (key == "outside") {
             if (last != nullptr) {
@@ -663,8 +669,7 @@ struct Ending {
     // or, in libc++'s fast hardening mode, with a trap and no words.
     bool libraryStopped() const
     {
-        return std::regex_search(stderrText, std::regex("__n < (this->)?size\\(\\)|"
-                                                        "index out of bounds")) ||
+        return __graphs::guard::libraryWords(stderrText) ||
                std::regex_search(result, std::regex("Illegal instruction|SIGTRAP|Trace"));
     }
 };
@@ -736,6 +741,16 @@ public:
                 break;
             }
             const Seen& got = seen.calls[k];
+            if (const std::string touched = __graphs::guard::guardText(got.guard, c.vertices);
+                !touched.empty()) {
+                fail(call.text() + " " + touched +
+                         (want.refused ? ": " + badOf(call) + " is not a vertex, so " +
+                                             refuseText(want) + ", before touching " +
+                                             (program.lists ? "a list" : "a cell")
+                                       : ""),
+                     call.name + " " + touched);
+                break;
+            }
             if (got.outside) {
                 fail(call.text() + " wrote outside the matrix", call.name + " wrote outside the "
                                                                             "matrix");
@@ -1104,7 +1119,7 @@ Status readStatus(const std::string& scratch, const Program& program)
     }
     for (const std::string& line :
          linesOf(readPrefix(scratchFile(scratch, program, "status.txt")))) {
-        const auto [key, value] = check::field(line);
+        const auto [key, value] = __graphs::field(line);
         if (key == "weighted") {
             status.weighted = value == "1";
         } else if (key == "vertices") {

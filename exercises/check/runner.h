@@ -16,7 +16,7 @@
 #include "check.h"
 #include "protocol.h"
 
-namespace check {
+namespace __graphs {
 
 class Observations {
 public:
@@ -37,6 +37,12 @@ public:
     bool opened() const
     {
         return file != nullptr;
+    }
+
+    // The file's descriptor, on which a signal handler may write a line of its own.
+    int descriptor() const
+    {
+        return fileno(file);
     }
 
     // The file's name, beside which a runner may keep what a call printed.
@@ -141,6 +147,6 @@ int runnerMain(const int argc, const char* const* argv, const Status& status, co
     return 0;
 }
 
-} // namespace check
+} // namespace __graphs
 
 #endif
