@@ -744,10 +744,10 @@ public:
             if (const std::string touched = __graphs::guard::guardText(got.guard, c.vertices);
                 !touched.empty()) {
                 fail(call.text() + " " + touched +
-                         (want.refused ? ": " + badOf(call) + " is not a vertex, so " +
-                                             refuseText(want) + ", before touching " +
-                                             (program.lists ? "a list" : "a cell")
-                                       : ""),
+                         (want.refused
+                              ? ": " + badOf(call) + " is not a vertex, so " + refuseText(want) +
+                                    ", before touching " + (program.lists ? "a list" : "a cell")
+                              : ""),
                      call.name + " " + touched);
                 break;
             }

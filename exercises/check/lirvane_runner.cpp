@@ -41,7 +41,7 @@ constexpr const char* libraryChecks = "indices and iterators";
 constexpr const char* libraryChecks = "indices";
 #elif defined(_LIBCPP_DEBUG_LEVEL) && _LIBCPP_DEBUG_LEVEL >= 2
 constexpr const char* libraryChecks = "indices and iterators";
-#elif (defined(_LIBCPP_DEBUG_LEVEL) && _LIBCPP_DEBUG_LEVEL >= 1) ||                                 \
+#elif (defined(_LIBCPP_DEBUG_LEVEL) && _LIBCPP_DEBUG_LEVEL >= 1) ||                                \
     (defined(_LIBCPP_ENABLE_ASSERTIONS) && _LIBCPP_ENABLE_ASSERTIONS) ||                           \
     (defined(_LIBCPP_HARDENING_MODE) && _LIBCPP_HARDENING_MODE != _LIBCPP_HARDENING_MODE_NONE)
 constexpr const char* libraryChecks = "indices";
@@ -147,13 +147,14 @@ template <class E> struct Runner {
         observations.write("weighted", weighted ? "1" : "0");
         observations.write("library-checks", libraryChecks);
         observations.status(1, __graphs::statusOf(hasEdgeFound, "hasEdge",
-                                               "bool hasEdge(const " + lists + "&, int, int)",
-                                               problem()));
-        observations.status(2, __graphs::statusOf(degreeFound, "degree",
+                                                  "bool hasEdge(const " + lists + "&, int, int)",
+                                                  problem()));
+        observations.status(2,
+                            __graphs::statusOf(degreeFound, "degree",
                                                "int degree(const " + lists + "&, int)", problem()));
         observations.status(3, __graphs::statusOf(removeEdgeFound, "removeEdge",
-                                               "bool removeEdge(" + lists + "&, int, int)",
-                                               problem()));
+                                                  "bool removeEdge(" + lists + "&, int, int)",
+                                                  problem()));
         observations.status(4, weightsStatus());
     }
 

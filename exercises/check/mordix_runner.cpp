@@ -119,14 +119,15 @@ template <class C> struct Runner {
     static void status(Observations& observations)
     {
         observations.write("vertices", std::to_string(vertexCount));
-        observations.status(1, __graphs::statusOf(hasEdgeFound, "hasEdge",
-                                               "bool hasEdge(" + matrixType(true) + ", int, int)",
-                                               problem()));
-        observations.status(2, __graphs::statusOf(degreeFound, "degree",
-                                               "int degree(" + matrixType(true) + ", int)",
-                                               problem()));
         observations.status(
-            3, __graphs::statusOf(removeEdgeFound, "removeEdge",
+            1, __graphs::statusOf(hasEdgeFound, "hasEdge",
+                                  "bool hasEdge(" + matrixType(true) + ", int, int)", problem()));
+        observations.status(2, __graphs::statusOf(degreeFound, "degree",
+                                                  "int degree(" + matrixType(true) + ", int)",
+                                                  problem()));
+        observations.status(
+            3,
+            __graphs::statusOf(removeEdgeFound, "removeEdge",
                                "bool removeEdge(" + matrixType(false) + ", int, int)", problem()));
         observations.status(5, boolStatus());
     }
