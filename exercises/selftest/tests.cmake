@@ -161,3 +161,11 @@ target_include_directories(judge_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/check)
 target_link_libraries(judge_test PRIVATE graphs_warnings GTest::gtest GTest::gtest_main)
 gtest_discover_tests(judge_test DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
   TEST_PREFIX exercises.)
+
+# The runners' guards: the judge's words for what they stop (guard_test.cpp); the hand-ins that
+# read or write outside the graph are rows of wrong.txt.
+add_executable(guard_test ${selftest}/guard_test.cpp)
+target_include_directories(guard_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/check)
+target_link_libraries(guard_test PRIVATE graphs_warnings GTest::gtest GTest::gtest_main)
+gtest_discover_tests(guard_test DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+  TEST_PREFIX exercises.)
