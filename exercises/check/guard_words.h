@@ -22,6 +22,12 @@ inline bool libraryWords(const std::string& stderrText)
     return false;
 }
 
+// What a call did when the library's words are on standard error but the process went on: the
+// program caught the abort that follows them.
+inline const std::string caughtText =
+    "read or wrote outside the lists, and caught the abort with which the library's check "
+    "stopped it: leave the signals of a crash alone";
+
 // What a runner's "guard" observation says the call did, after the call's text; "" for a value
 // no runner writes. `vertices` is the matrix's.
 inline std::string guardText(const std::string& guard, const int vertices)

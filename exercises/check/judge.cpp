@@ -772,6 +772,10 @@ public:
             }
             compareAnswer(call, want, got);
         }
+        if (answer.pass && __graphs::guard::libraryWords(ending.stderrText)) {
+            fail(last->text() + " " + __graphs::guard::caughtText,
+                 last->name + " " + __graphs::guard::caughtText);
+        }
         if (answer.pass && !refused && !seen.end) {
             fail("the program ended after " + last->text() + ", " + endingText(ending),
                  "the program ended after " + last->name);
