@@ -161,9 +161,10 @@ public:
     }
 
 private:
+    // `size` rounded up to whole pages, one at least.
     std::size_t roundUp(const std::size_t size) const
     {
-        return (size / page + 1) * page;
+        return size == 0 ? page : (size + page - 1) / page * page;
     }
 
     std::size_t page;

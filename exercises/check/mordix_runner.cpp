@@ -61,7 +61,10 @@ template <class C> struct Runner {
         if (number == SIGILL || number == SIGTRAP) {
             return "guard column\n";
         }
-        return fence == nullptr ? nullptr : fence->where(address);
+        if ((number == SIGSEGV || number == SIGBUS) && fence != nullptr) {
+            return fence->where(address);
+        }
+        return nullptr;
     }
 
     // The matrix read-only while it lives: hasEdge and degree take it as const.
