@@ -8,6 +8,11 @@
 #   up to 14 (it checks iterators too), assertions from 15, the fast hardening mode from 18.
 #   Apple's libc++ before Xcode 16 is left alone: its checks need a part of the runtime that an
 #   older macOS may lack. libstdc++'s are chosen in lirvane_runner.cpp itself.
+# The runners need POSIX and GCC or Clang; elsewhere (Windows outside WSL) this adds nothing, and
+# the check's lines say that the runners do not compile.
+if(NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  return()
+endif()
 list(APPEND runner_flags -O0 -fsanitize=bounds -fsanitize-undefined-trap-on-error)
 
 set(probe ${CMAKE_CURRENT_BINARY_DIR}/library-probe.cpp)

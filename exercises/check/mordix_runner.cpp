@@ -54,8 +54,9 @@ template <class C> struct Runner {
         return cells;
     }
 
-    // The guard a signal shows: a trap of the check of a row's index, or a fault on a page
-    // outside the matrix or on the matrix while it is read-only. Called in the handler.
+    // The guard a signal shows: a trap of the check of a column's index within its row, or a
+    // fault on a page outside the matrix or on the matrix while it is read-only. Called in the
+    // signal handler.
     static const char* classify(const int number, const void* address)
     {
         if (number == SIGILL || number == SIGTRAP) {
