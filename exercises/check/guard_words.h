@@ -55,10 +55,10 @@ inline std::string guardText(const std::string& guard, const int vertices)
 }
 
 // The sentence on the checks the standard library gave Lirvane's lists, from what its runner
-// reported: "indices and iterators", "indices" or "none".
+// reported: "iterators" (and indices), "indices" or "none".
 inline std::string libraryChecks(const std::string& reported)
 {
-    if (reported == "indices and iterators") {
+    if (reported == "iterators") {
         return "Lirvane's lists: this standard library checks every index and iterator, so a "
                "read or write past a list's end stops the call";
     }

@@ -1,13 +1,10 @@
 // Lirvane's runner: it holds Lirvane's source with its main renamed, says which of the functions
 // of exercises 1 to 4 are there, and runs one case on lists built with Lirvane's own addEdge,
 // reporting what each call returned or threw and what the lists hold after the last call. The
-// standard library's own checks are on, so an index or an iterator past a list's end stops the
-// call, even inside the list's capacity, where the memory is the program's own. libstdc++'s are
-// chosen here, before any standard header: its debug mode, which checks iterators as well as
-// indices. libc++'s are chosen by its version, which the build reads before it compiles this
-// (library-checks.cmake), as the headers' version is not the compiler's.
-#define _GLIBCXX_DEBUG 1
-
+// standard library's own checks are on, so an index past a list's end stops the call, even inside
+// the list's capacity, where the memory is the program's own, and so does an iterator where the
+// library checks them: library-checks.cmake chooses them, before any header, by the library and
+// its version.
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
@@ -34,20 +31,14 @@
 // named `check` or a global named `Runner` never meets them.
 namespace __graphs::lirvane {
 
-// What this build's standard library checks in the lists, as the status reports it.
-#if defined(__GLIBCXX__) && defined(_GLIBCXX_DEBUG)
-constexpr const char* libraryChecks = "indices and iterators";
-#elif defined(__GLIBCXX__) && defined(_GLIBCXX_ASSERTIONS)
-constexpr const char* libraryChecks = "indices";
-#elif defined(_LIBCPP_DEBUG_LEVEL) && _LIBCPP_DEBUG_LEVEL >= 2
-constexpr const char* libraryChecks = "indices and iterators";
-#elif (defined(_LIBCPP_DEBUG_LEVEL) && _LIBCPP_DEBUG_LEVEL >= 1) ||                                \
-    (defined(_LIBCPP_ENABLE_ASSERTIONS) && _LIBCPP_ENABLE_ASSERTIONS) ||                           \
-    (defined(_LIBCPP_HARDENING_MODE) && _LIBCPP_HARDENING_MODE != _LIBCPP_HARDENING_MODE_NONE)
-constexpr const char* libraryChecks = "indices";
-#else
-constexpr const char* libraryChecks = "none";
+// What the standard library checks in the lists, as library-checks.cmake chose: iterators (and
+// indices), indices, or none.
+#ifndef GRAPHS_LIBRARY_CHECKS
+#define GRAPHS_LIBRARY_CHECKS none
 #endif
+#define GRAPHS_WORD(word) #word
+#define GRAPHS_WORD_OF(macro) GRAPHS_WORD(macro)
+constexpr const char* libraryChecks = GRAPHS_WORD_OF(GRAPHS_LIBRARY_CHECKS);
 
 // Defined after the program, so that they see its functions.
 constexpr auto callAddEdge = GRAPHS_CALLER(addEdge);

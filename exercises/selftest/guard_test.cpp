@@ -43,7 +43,7 @@ TEST(GuardWords, TheLibrarysChecksSaidAsTheRunnerReportsThem)
 {
     EXPECT_EQ("Lirvane's lists: this standard library checks every index and iterator, so a read "
               "or write past a list's end stops the call",
-              libraryChecks("indices and iterators"));
+              libraryChecks("iterators"));
     EXPECT_EQ("Lirvane's lists: this standard library checks an index, not an iterator, so a loop "
               "that reads past a list's end may pass here unseen: check your loops' bounds",
               libraryChecks("indices"));

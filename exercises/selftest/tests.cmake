@@ -163,7 +163,13 @@ gtest_discover_tests(judge_test DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_
   TEST_PREFIX exercises.)
 
 # The runners' guards: the judge's words for what they stop (guard_test.cpp); the hand-ins that
-# read or write outside the graph are rows of wrong.txt.
+# read or write outside the graph are rows of wrong.txt. Those of guard-iterators need a standard
+# library that checks an iterator (exercises/check/library-checks.cmake).
+if(NOT graphs_library_checks STREQUAL "iterators")
+  message(STATUS "exercises.guard_iterators.check is off: this standard library checks no "
+                 "iterator of the lists (its checks: ${graphs_library_checks})")
+  set_tests_properties(exercises.guard_iterators.check PROPERTIES DISABLED TRUE)
+endif()
 add_executable(guard_test ${selftest}/guard_test.cpp)
 target_include_directories(guard_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/check)
 target_link_libraries(guard_test PRIVATE graphs_warnings GTest::gtest GTest::gtest_main)
