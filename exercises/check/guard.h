@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -135,10 +136,9 @@ public:
     }
 
     // The matrix's first byte: against the lower region, or ending against the upper one.
-    void* place(const bool low)
+    void* place(const bool low) const
     {
-        matrix = start + outer + (low ? 0 : inner - bytes);
-        return matrix;
+        return start + outer + (low ? 0 : inner - bytes);
     }
 
     // The matrix's pages read-only, or writable again.
@@ -172,7 +172,6 @@ private:
     std::size_t inner;
     std::size_t outer;
     char* start = nullptr;
-    char* matrix = nullptr;
 };
 
 // The silent rehearsal of a case, in a child process that makes each call just before the real
