@@ -24,6 +24,10 @@
 #include <sys/prctl.h>
 #endif
 
+#if defined(_LIBCPP_DEBUG_LEVEL) && _LIBCPP_DEBUG_LEVEL >= 2
+#include "libcxx_debug.h"
+#endif
+
 // A reserved name, which no program may declare, so that no helper of a program meets it.
 namespace __graphs::guard {
 

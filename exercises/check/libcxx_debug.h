@@ -1,8 +1,8 @@
-// For libc++ 14's debug mode, which the Lirvane runner turns on to check iterators: it keeps a
+// For libc++ 14's debug mode, which the runners turn on to check iterators: it keeps a
 // table of the strings and iterators that code built with it made, and crashes on a string that
 // std::to_string made inside the library, built without it, as soon as that string is moved
 // (`"vertex " + std::to_string(u)`). So std::to_string is made here, in the runner's own code,
-// under a name of the library's own that the macro gives every later use.
+// under a reserved name, which the macro gives every later use of it.
 #ifndef GRAPHS_EXERCISES_LIBCXX_DEBUG_H
 #define GRAPHS_EXERCISES_LIBCXX_DEBUG_H
 

@@ -13,10 +13,6 @@
 #include <utility>
 #include <vector>
 
-#if defined(_LIBCPP_DEBUG_LEVEL) && _LIBCPP_DEBUG_LEVEL >= 2
-#include "libcxx_debug.h"
-#endif
-
 // The system's headers come before the program, so that a name of the program that one of them
 // declares too is an error at the program's own line.
 #include "guard.h"

@@ -9,13 +9,10 @@
 
 namespace __graphs {
 
-// By index, not iterator: libc++ 14's debug mode, on in the runners, takes an iterator of a string
-// the library made (std::to_string's) for one that points nowhere.
 inline std::string escaped(const std::string& text)
 {
     std::string out;
-    for (std::string::size_type i = 0; i < text.size(); ++i) {
-        const char c = text[i];
+    for (const char c : text) {
         switch (c) {
         case '\\':
             out += "\\\\";
