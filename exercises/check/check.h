@@ -1,7 +1,7 @@
 // What the runners of Lirvane and Mordix share to find, at compile time, which of the functions the
 // exercises ask for a program holds. A runner includes one program's source with its main renamed,
-// then this file; so does the measurement of exercise 6, to call Lirvane's addEdge whatever its
-// Entry is.
+// then this file. Its names, like all of the runners', are in namespace __graphs: a reserved name,
+// which no program may declare, so that none of a program's names can meet them.
 #ifndef GRAPHS_EXERCISES_CHECK_H
 #define GRAPHS_EXERCISES_CHECK_H
 
@@ -20,7 +20,7 @@
         return name(std::forward<decltype(arguments)>(arguments)...);                              \
     }
 
-namespace check {
+namespace __graphs {
 
 // Converts to a reference to any type, so that a call with k of these matches any function of k
 // parameters, whatever their types: the way to see that a name is declared when the call that
@@ -120,6 +120,6 @@ inline Status statusOf(const Found found, const std::string& name, const std::st
     return problem.empty() ? Status{State::ready, ""} : Status{State::failing, problem};
 }
 
-} // namespace check
+} // namespace __graphs
 
 #endif

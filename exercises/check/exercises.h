@@ -6,7 +6,7 @@
 
 #include <array>
 
-namespace check::table {
+namespace __graphs::table {
 
 struct Exercise {
     int number;
@@ -48,6 +48,6 @@ inline constexpr std::array<Program, 2> programs = {{
        {"displayMatrix", 0, 5}}}},
 }};
 
-} // namespace check::table
+} // namespace __graphs::table
 
 #endif

@@ -1,27 +1,10 @@
 // Lirvane's runner: it holds Lirvane's source with its main renamed, says which of the functions
 // of exercises 1 to 4 are there, and runs one case on lists built with Lirvane's own addEdge,
 // reporting what each call returned or threw and what the lists hold after the last call. The
-// standard library's own checks of an index are on, so an index past a list's end stops it, even
-// inside the list's capacity, where the memory is the program's own.
-
-// Chosen before any standard header: libstdc++'s assertions, and libc++'s own checks as each
-// release of it names them. Apple's before Xcode 16 are left alone: there they need a part of the
-// runtime that an older macOS may lack.
-#define _GLIBCXX_ASSERTIONS 1
-#if defined(__apple_build_version__)
-#if __apple_build_version__ >= 16000000
-#define _LIBCPP_HARDENING_MODE _LIBCPP_HARDENING_MODE_FAST
-#endif
-#elif defined(__clang__)
-#if __clang_major__ >= 18
-#define _LIBCPP_HARDENING_MODE _LIBCPP_HARDENING_MODE_FAST
-#elif __clang_major__ >= 15
-#define _LIBCPP_ENABLE_ASSERTIONS 1
-#else
-#define _LIBCPP_DEBUG 0
-#endif
-#endif
-
+// standard library's own checks are on, so an index past a list's end stops the call, even inside
+// the list's capacity, where the memory is the program's own, and so does an iterator where the
+// library checks them: library-checks.cmake chooses them, before any header, by the library and
+// its version.
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
@@ -30,18 +13,28 @@
 #include <utility>
 #include <vector>
 
-#define main lirvaneMain
+// The system's headers come before the program, so that a name of the program that one of them
+// declares too is an error at the program's own line.
+#include "guard.h"
+
+#define main __graphs_lirvane_main
 #include "Lirvane/main.cpp"
 #undef main
 
 #include "runner.h"
 
-namespace {
+// The runner's own names sit in a namespace no program may declare, so that a program's helper
+// named `check` or a global named `Runner` never meets them.
+namespace __graphs::lirvane {
 
-using check::Found;
-using check::Observations;
-using check::State;
-using check::Status;
+// What the standard library checks in the lists, as library-checks.cmake chose: iterators (and
+// indices), indices, or none.
+#ifndef GRAPHS_LIBRARY_CHECKS
+#define GRAPHS_LIBRARY_CHECKS none
+#endif
+#define GRAPHS_WORD(word) #word
+#define GRAPHS_WORD_OF(macro) GRAPHS_WORD(macro)
+constexpr const char* libraryChecks = GRAPHS_WORD_OF(GRAPHS_LIBRARY_CHECKS);
 
 // Defined after the program, so that they see its functions.
 constexpr auto callAddEdge = GRAPHS_CALLER(addEdge);
@@ -74,19 +67,19 @@ template <class E> struct Runner {
     static constexpr bool weighted = std::is_same_v<E, std::pair<int, int>>;
 
     static constexpr Found addEdgePlain =
-        check::find<void, decltype(callAddEdge), Lists&, int, int>();
+        __graphs::find<void, decltype(callAddEdge), Lists&, int, int>();
     static constexpr Found addEdgeWeighted =
-        check::find<void, decltype(callAddEdge), Lists&, int, int, int>();
+        __graphs::find<void, decltype(callAddEdge), Lists&, int, int, int>();
     static constexpr Found hasEdgeFound =
-        check::find<bool, decltype(callHasEdge), const Lists&, int, int>();
+        __graphs::find<bool, decltype(callHasEdge), const Lists&, int, int>();
     static constexpr Found degreeFound =
-        check::find<int, decltype(callDegree), const Lists&, int>();
+        __graphs::find<int, decltype(callDegree), const Lists&, int>();
     static constexpr Found removeEdgeFound =
-        check::find<bool, decltype(callRemoveEdge), Lists&, int, int>();
+        __graphs::find<bool, decltype(callRemoveEdge), Lists&, int, int>();
 
     static std::string listsType()
     {
-        const std::string name = check::typeName<E>();
+        const std::string name = __graphs::typeName<E>();
         return "std::vector<std::vector<" + (name.empty() ? "Entry" : name) + ">>";
     }
 
@@ -107,7 +100,7 @@ template <class E> struct Runner {
                 return "";
             }
         } else {
-            const std::string name = check::typeName<E>();
+            const std::string name = __graphs::typeName<E>();
             return "Entry is " + (name.empty() ? "a type these checks do not know" : name) +
                    "; they know int and std::pair<int, int>";
         }
@@ -139,14 +132,16 @@ template <class E> struct Runner {
     {
         const std::string lists = listsType();
         observations.write("weighted", weighted ? "1" : "0");
-        observations.status(1, check::statusOf(hasEdgeFound, "hasEdge",
-                                               "bool hasEdge(const " + lists + "&, int, int)",
-                                               problem()));
-        observations.status(2, check::statusOf(degreeFound, "degree",
+        observations.write("library-checks", libraryChecks);
+        observations.status(1, __graphs::statusOf(hasEdgeFound, "hasEdge",
+                                                  "bool hasEdge(const " + lists + "&, int, int)",
+                                                  problem()));
+        observations.status(2,
+                            __graphs::statusOf(degreeFound, "degree",
                                                "int degree(const " + lists + "&, int)", problem()));
-        observations.status(3, check::statusOf(removeEdgeFound, "removeEdge",
-                                               "bool removeEdge(" + lists + "&, int, int)",
-                                               problem()));
+        observations.status(3, __graphs::statusOf(removeEdgeFound, "removeEdge",
+                                                  "bool removeEdge(" + lists + "&, int, int)",
+                                                  problem()));
         observations.status(4, weightsStatus());
     }
 
@@ -170,7 +165,7 @@ template <class E> struct Runner {
     }
 
     // What one call returned, as the judge reads it.
-    static std::string call(Lists& lists, const check::Call& asked)
+    static std::string call(Lists& lists, const __graphs::Call& asked)
     {
         const auto truth = [](const bool answer) { return answer ? "true" : "false"; };
         if (asked.name == "hasEdge") {
@@ -218,14 +213,15 @@ template <class E> struct Runner {
 
     // Each call is reported as it returns, with the lists after it, so that a call that only
     // reads and still changes them shows.
-    static void run(const check::Case& read, Observations& observations)
+    static void run(const Case& read, Observations& observations)
     {
+        guard::install();
         Lists lists(static_cast<typename Lists::size_type>(read.vertices));
-        for (const check::Edge& edge : read.edges) {
+        for (const Edge& edge : read.edges) {
             add(lists, edge.u, edge.v, edge.w);
         }
         reportLists(lists, observations);
-        for (const check::Call& asked : read.calls) {
+        for (const Call& asked : read.calls) {
             observations.write("call", asked.name);
             bool threw = true;
             try {
@@ -243,6 +239,12 @@ template <class E> struct Runner {
                 observations.write("thrown");
             }
             reportLists(lists, observations);
+            // A handler no longer the runner's could have hidden a stop of the library's checks.
+            const std::string handler = guard::handlerLine();
+            if (!handler.empty()) {
+                observations.write("guard", handler);
+                break;
+            }
             if (threw) {
                 break;
             }
@@ -250,15 +252,20 @@ template <class E> struct Runner {
     }
 };
 
-} // namespace
-
-int main(int argc, char** argv)
+int main(const int argc, char** argv)
 {
-    return check::runnerMain(
+    return runnerMain(
         argc, argv, [](Observations& observations) { Runner<Entry>::status(observations); },
-        [](const check::Case& read, Observations& observations) {
+        [](const Case& read, Observations& observations) {
             if constexpr (Runner<Entry>::plain || Runner<Entry>::weighted) {
                 Runner<Entry>::run(read, observations);
             }
         });
+}
+
+} // namespace __graphs::lirvane
+
+int main(int argc, char** argv)
+{
+    return __graphs::lirvane::main(argc, argv);
 }

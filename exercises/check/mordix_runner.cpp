@@ -3,8 +3,10 @@
 // with Mordix's own addEdge, reporting what each call returned and what the cells hold after the
 // call, as it returns. A call that refuses stops the process as addEdge does, with exit(1); a
 // handler that exit runs then reports the matrix as that call left it, and the end of the report.
-// The matrix lies between guard rows that read as joined, so that a read outside it gives a wrong
-// answer, and they are checked after every call and at exit, so that a write outside it shows.
+// Any read or write outside the matrix stops the call, however its value is used: a column
+// outside a row traps, as the build checks each index of a row (-fsanitize=bounds), and a row
+// before the first or after the last lies in pages that no access may touch (guard.h). The
+// matrix is read-only during hasEdge and degree.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -13,18 +15,19 @@
 #include <type_traits>
 #include <unistd.h>
 
-#define main mordixMain
+// The system's headers come before the program, so that a name of the program that one of them
+// declares too is an error at the program's own line.
+#include "guard.h"
+
+#define main __graphs_mordix_main
 #include "Mordix/main.cpp"
 #undef main
 
 #include "runner.h"
 
-namespace {
-
-using check::Found;
-using check::Observations;
-using check::State;
-using check::Status;
+// The runner's own names sit in a namespace no program may declare, so that a program's helper
+// named `check` or a global named `Runner` never meets them.
+namespace __graphs::mordix {
 
 // Defined after the program, so that they see its functions.
 constexpr auto callHasEdge = GRAPHS_CALLER(hasEdge);
@@ -32,50 +35,63 @@ constexpr auto callDegree = GRAPHS_CALLER(degree);
 constexpr auto callRemoveEdge = GRAPHS_CALLER(removeEdge);
 
 constexpr int caseVertices = 4;
-constexpr int guardRows = 2;
 
 // Everything that depends on what a cell is; C is Mordix's Cell.
 template <class C> struct Runner {
     static constexpr Found hasEdgeFound =
-        check::find<bool, decltype(callHasEdge), const C (*)[vertexCount], int, int>();
+        __graphs::find<bool, decltype(callHasEdge), const C (*)[vertexCount], int, int>();
     static constexpr Found degreeFound =
-        check::find<int, decltype(callDegree), const C (*)[vertexCount], int>();
+        __graphs::find<int, decltype(callDegree), const C (*)[vertexCount], int>();
     static constexpr Found removeEdgeFound =
-        check::find<bool, decltype(callRemoveEdge), C (*)[vertexCount], int, int>();
+        __graphs::find<bool, decltype(callRemoveEdge), C (*)[vertexCount], int, int>();
 
-    // The matrix is rows[guardRows] to rows[guardRows + vertexCount - 1]; static, as the matrix
-    // may be as large as Mordix allows its own, and so that the handler at exit finds it.
-    struct Guarded {
-        C rows[vertexCount + 2 * guardRows][vertexCount];
-    };
-    static inline Guarded grid{};
+    using Row = C[vertexCount];
+
+    // The matrix's pages and the fence around them, made once a case runs; static, so that the
+    // handlers at exit and of a signal find them.
+    static inline guard::Fence* fence = nullptr;
+    static inline Row* cells = nullptr;
     static inline Observations* report = nullptr;
+    // In the copy of the process that displays the matrix: its exit reports nothing.
+    static inline bool displaying = false;
 
-    static C (*matrix())[vertexCount]
+    static Row* matrix()
     {
-        return &grid.rows[guardRows];
+        return cells;
     }
 
-    static bool isGuard(const int row)
+    // The guard a signal shows: a trap of the check of a column's index within its row, or a
+    // fault on a page outside the matrix or on the matrix while it is read-only. Called in the
+    // signal handler.
+    static const char* classify(const int number, const void* address)
     {
-        return row < guardRows || row >= guardRows + vertexCount;
-    }
-
-    static bool guardsHold()
-    {
-        for (int row = 0; row < vertexCount + 2 * guardRows; ++row) {
-            for (int column = 0; isGuard(row) && column < vertexCount; ++column) {
-                if (grid.rows[row][column] != static_cast<C>(1)) {
-                    return false;
-                }
-            }
+        if (number == SIGILL || number == SIGTRAP) {
+            return "guard column\n";
         }
-        return true;
+        if ((number == SIGSEGV || number == SIGBUS) && fence != nullptr) {
+            return fence->where(address);
+        }
+        return nullptr;
     }
+
+    // The matrix read-only while it lives: hasEdge and degree take it as const.
+    class ReadOnly {
+    public:
+        ReadOnly()
+        {
+            fence->readOnly(true);
+        }
+        ReadOnly(const ReadOnly&) = delete;
+        ReadOnly& operator=(const ReadOnly&) = delete;
+        ~ReadOnly()
+        {
+            fence->readOnly(false);
+        }
+    };
 
     static std::string cellName()
     {
-        const std::string name = check::typeName<C>();
+        const std::string name = __graphs::typeName<C>();
         return name.empty() ? "Cell" : name;
     }
 
@@ -104,7 +120,7 @@ template <class C> struct Runner {
             const std::string why = problem();
             return why.empty() ? Status{State::ready, ""} : Status{State::failing, why};
         } else {
-            const std::string name = check::typeName<C>();
+            const std::string name = __graphs::typeName<C>();
             return {State::failing, "Cell is " + (name.empty() ? "another type" : name) +
                                         ", but this exercise makes it bool"};
         }
@@ -113,24 +129,17 @@ template <class C> struct Runner {
     static void status(Observations& observations)
     {
         observations.write("vertices", std::to_string(vertexCount));
-        observations.status(1, check::statusOf(hasEdgeFound, "hasEdge",
-                                               "bool hasEdge(" + matrixType(true) + ", int, int)",
-                                               problem()));
-        observations.status(2, check::statusOf(degreeFound, "degree",
-                                               "int degree(" + matrixType(true) + ", int)",
-                                               problem()));
         observations.status(
-            3, check::statusOf(removeEdgeFound, "removeEdge",
+            1, __graphs::statusOf(hasEdgeFound, "hasEdge",
+                                  "bool hasEdge(" + matrixType(true) + ", int, int)", problem()));
+        observations.status(2, __graphs::statusOf(degreeFound, "degree",
+                                                  "int degree(" + matrixType(true) + ", int)",
+                                                  problem()));
+        observations.status(
+            3,
+            __graphs::statusOf(removeEdgeFound, "removeEdge",
                                "bool removeEdge(" + matrixType(false) + ", int, int)", problem()));
         observations.status(5, boolStatus());
-    }
-
-    // Reported after every call and at exit.
-    static void reportGuards()
-    {
-        if (!guardsHold()) {
-            report->write("outside");
-        }
     }
 
     static void reportMatrix()
@@ -146,27 +155,28 @@ template <class C> struct Runner {
     }
 
     // At an exit during a call: the matrix as the call left it, and the end of the report. After
-    // the report's end, nothing.
+    // the report's end, or in the copy that displays the matrix, nothing.
     static void atExit()
     {
-        if (report->finished()) {
+        if (report->finished() || displaying) {
             return;
         }
-        reportGuards();
         reportMatrix();
         report->write("end");
     }
 
-    static std::string call(const check::Call& asked)
+    static std::string call(const Call& asked)
     {
         const auto truth = [](const bool answer) { return answer ? "true" : "false"; };
-        const C(*constant)[vertexCount] = matrix();
+        const Row* constant = matrix();
         if (asked.name == "hasEdge") {
             if constexpr (hasEdgeFound == Found::callable) {
+                const ReadOnly only;
                 return truth(callHasEdge(constant, asked.at(0), asked.at(1)));
             }
         } else if (asked.name == "degree") {
             if constexpr (degreeFound == Found::callable) {
+                const ReadOnly only;
                 return std::to_string(callDegree(constant, asked.at(0)));
             }
         } else if (asked.name == "removeEdge") {
@@ -191,6 +201,10 @@ template <class C> struct Runner {
         }
         const pid_t copy = fork();
         if (copy == 0) {
+            displaying = true;
+#if defined(__linux__)
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+#endif
             close(ends[0]);
             dup2(ends[1], 1);
             close(ends[1]);
@@ -220,46 +234,86 @@ template <class C> struct Runner {
         observations.write("printed", printed);
     }
 
-    static const C (*constantMatrix())[vertexCount]
+    static const Row* constantMatrix()
     {
         return matrix();
     }
 
-    static void run(const check::Case& read, Observations& observations)
+    static void run(const Case& read, Observations& observations)
     {
-        for (int row = 0; row < vertexCount + 2 * guardRows; ++row) {
-            for (int column = 0; column < vertexCount; ++column) {
-                grid.rows[row][column] = static_cast<C>(isGuard(row) ? 1 : 0);
-            }
+        static guard::Fence pages(sizeof(Row) * vertexCount, sizeof(Row));
+        if (!pages.made()) {
+            std::perror("the runner could not map the matrix's pages");
+            return;
         }
+        fence = &pages;
         report = &observations;
-        for (const check::Edge& edge : read.edges) {
+        guard::Rehearsal rehearsal;
+        const bool rehearsing = rehearsal.start(observations.descriptor());
+        cells = static_cast<Row*>(pages.place(rehearsing));
+        if (!rehearsing) {
+            guard::reportTo = observations.descriptor();
+        }
+        guard::classifier = classify;
+        guard::install();
+        for (const Edge& edge : read.edges) {
             addEdge(matrix(), edge.u, edge.v);
         }
         std::atexit(atExit);
+        if (rehearsing) {
+            rehearsal.done();
+            for (const Call& asked : read.calls) {
+                if (!rehearsal.awaitTurn()) {
+                    break;
+                }
+                if (asked.name == "displayMatrix") {
+                    displayMatrix(constantMatrix());
+                } else {
+                    call(asked);
+                }
+                rehearsal.done();
+            }
+            std::_Exit(0);
+        }
         reportMatrix();
-        for (const check::Call& asked : read.calls) {
+        int signal = 0;
+        rehearsal.rehearse(signal);
+        for (const Call& asked : read.calls) {
             observations.write("call", asked.name);
+            const std::string touched = rehearsal.rehearse(signal);
+            if (!touched.empty()) {
+                observations.write("guard", touched);
+                guard::endWith(signal);
+            }
             if (asked.name == "displayMatrix") {
                 display(observations);
             } else {
                 observations.write("returned", call(asked));
             }
-            reportGuards();
             reportMatrix();
+            const std::string handler = guard::handlerLine();
+            if (!handler.empty()) {
+                observations.write("guard", handler);
+                break;
+            }
         }
     }
 };
 
-} // namespace
-
-int main(int argc, char** argv)
+int main(const int argc, char** argv)
 {
-    return check::runnerMain(
+    return runnerMain(
         argc, argv, [](Observations& observations) { Runner<Cell>::status(observations); },
-        [](const check::Case& read, Observations& observations) {
+        [](const Case& read, Observations& observations) {
             if constexpr (std::is_arithmetic_v<Cell>) {
                 Runner<Cell>::run(read, observations);
             }
         });
+}
+
+} // namespace __graphs::mordix
+
+int main(int argc, char** argv)
+{
+    return __graphs::mordix::main(argc, argv);
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-namespace check {
+namespace __graphs {
 
 inline std::string escaped(const std::string& text)
 {
@@ -55,6 +55,6 @@ inline std::pair<std::string, std::string> field(const std::string& line)
             space == std::string::npos ? "" : unescaped(line.substr(space + 1))};
 }
 
-} // namespace check
+} // namespace __graphs
 
 #endif

@@ -17,7 +17,7 @@
 #include "check.h"
 #include "protocol.h"
 
-namespace check {
+namespace __graphs {
 
 // The report on descriptor 3. It is never closed, so that what a handler at exit writes after
 // the end mark still reaches the judge, and fails the case.
@@ -34,6 +34,12 @@ public:
     bool opened() const
     {
         return file != nullptr;
+    }
+
+    // The report's descriptor, on which a signal handler may write a line of its own.
+    int descriptor() const
+    {
+        return fileno(file);
     }
 
     void write(const std::string& key, const std::string& value = "")
@@ -141,6 +147,6 @@ int runnerMain(const int argc, const char* const* argv, const Status& status, co
     return 0;
 }
 
-} // namespace check
+} // namespace __graphs
 
 #endif

@@ -64,11 +64,11 @@ int wholeNumber(const std::string& text, const std::string& what)
     return value;
 }
 
-const check::table::Function* functionNamed(const Program& program, const std::string& name)
+const __graphs::table::Function* functionNamed(const Program& program, const std::string& name)
 {
     const auto& functions = program.functions;
     const auto f = std::find_if(functions.begin(), functions.end(),
-                                [&](const check::table::Function& g) { return name == g.name; });
+                                [&](const __graphs::table::Function& g) { return name == g.name; });
     return f == functions.end() ? nullptr : &*f;
 }
 
@@ -149,10 +149,10 @@ Case parseCase(const Program& program, const std::string& line)
         }
         Call c;
         c.name = calls.substr(start, at - start);
-        const check::table::Function* f = functionNamed(program, c.name);
+        const __graphs::table::Function* f = functionNamed(program, c.name);
         if (f == nullptr) {
             std::string names;
-            for (const check::table::Function& g : program.functions) {
+            for (const __graphs::table::Function& g : program.functions) {
                 names += (names.empty() ? "" : ", ") + std::string(g.name);
             }
             throw Malformed("expected a call of " + names + ", but found " + inQuotes(c.name));

@@ -12,7 +12,7 @@
 
 namespace judge {
 
-using Program = check::table::Program;
+using Program = __graphs::table::Program;
 
 // A vertex as a case writes it: a number, or V plus an offset.
 struct Vertex {

@@ -33,17 +33,12 @@ std::string listText(const std::vector<std::pair<int, int>>& list, const bool we
     return text.empty() ? "nothing" : text;
 }
 
-// The standard library's own checks of an index stop the process with one of these words, or,
-// in libc++'s fast hardening mode, with a trap and no words.
+// The standard library's own checks stop the process with their words, or, in libc++'s fast
+// hardening mode, with a trap and no words.
 bool libraryStopped(const Ran& ran)
 {
-    for (const char* words :
-         {"__n < this->size()", "__n < size()", "index out of bounds", "out-of-bounds index"}) {
-        if (ran.err.find(words) != std::string::npos) {
-            return true;
-        }
-    }
-    return ran.how == Ran::How::signalled && (ran.signal == 4 || ran.signal == 5);
+    return libraryWords(ran.err) ||
+           (ran.how == Ran::How::signalled && (ran.signal == 4 || ran.signal == 5));
 }
 
 class Judgement {
@@ -83,9 +78,14 @@ public:
                 break;
             }
             const Seen& got = seen.calls[k];
-            if (got.outside) {
-                fail(named(k) + " wrote outside the matrix",
-                     call.name + " wrote outside the matrix");
+            // A guard stopped the call: that is its fault, whatever else the report says.
+            if (const std::string touched = guardText(got.guard, c.vertices); !touched.empty()) {
+                fail(named(k) + " " + touched +
+                         (want.refused
+                              ? ": " + badOf(call) + " is not a vertex, so " + refuseText(want) +
+                                    ", before touching " + (program.lists ? "a list" : "a cell")
+                              : ""),
+                     call.name + " " + touched);
                 break;
             }
             if (!got.came) {
@@ -110,6 +110,10 @@ public:
             }
             compareAnswer(k, want, got);
             compareGraph(k, model, seen, false);
+        }
+        // The library's check stopped a read or write outside the lists, and the program went on.
+        if (answer.pass() && program.lists && libraryWords(ending.ran.err)) {
+            fail(named(last) + " " + caughtText, c.calls[last].name + " " + caughtText);
         }
         if (answer.pass() && !refused) {
             const Ran& ran = ending.ran;

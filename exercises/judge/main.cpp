@@ -114,7 +114,7 @@ Options parseOptions(const std::vector<std::string>& args)
             const auto at = name.find('@');
             const std::string key = name.substr(0, at);
             const bool known =
-                std::any_of(check::table::programs.begin(), check::table::programs.end(),
+                std::any_of(__graphs::table::programs.begin(), __graphs::table::programs.end(),
                             [&](const Program& p) { return key == p.key; });
             if (!known) {
                 throw Usage("--program names lirvane, mordix or mordix@<V>, not " + name);
@@ -387,7 +387,7 @@ void closeInheritedOnExec()
 int judgeAll(const Options& options)
 {
     std::vector<Loaded> loaded;
-    for (const Program& program : check::table::programs) {
+    for (const Program& program : __graphs::table::programs) {
         loaded.push_back(loadCases(program, options));
     }
     if (!options.hidden.empty() &&
@@ -407,11 +407,11 @@ int judgeAll(const Options& options)
     std::vector<Group> groups;
     std::vector<std::size_t> pending; // the lines whose cases run
     // What the groups point at stays where it is while they run.
-    std::vector<Runner> runners(check::table::programs.size());
-    std::vector<Started> starts(check::table::programs.size());
-    std::vector<std::vector<std::pair<Runner, Started>>> sized(check::table::programs.size());
-    for (std::size_t p = 0; p < check::table::programs.size(); ++p) {
-        const Program& program = check::table::programs[p];
+    std::vector<Runner> runners(__graphs::table::programs.size());
+    std::vector<Started> starts(__graphs::table::programs.size());
+    std::vector<std::vector<std::pair<Runner, Started>>> sized(__graphs::table::programs.size());
+    for (std::size_t p = 0; p < __graphs::table::programs.size(); ++p) {
+        const Program& program = __graphs::table::programs[p];
         const auto given = options.main.find(program.key);
         Runner& runner = runners[p];
         runner = given == options.main.end() ? Runner{} : given->second;
@@ -424,7 +424,7 @@ int judgeAll(const Options& options)
                 others.emplace_back(other, judge.start(program, other));
             }
         }
-        for (const check::table::Exercise& exercise : program.exercises) {
+        for (const __graphs::table::Exercise& exercise : program.exercises) {
             Line line{exercise.number, exercise.title, program.name, "", "", 0, 0, 0, 0, 0};
             if (!started.state.empty()) {
                 line.state = started.state;
@@ -521,7 +521,9 @@ int judgeAll(const Options& options)
     std::stable_sort(lines.begin(), lines.end(),
                      [](const Line& a, const Line& b) { return a.exercise < b.exercise; });
     award(lines, records, points);
-    std::string out = printed(lines);
+    // First, so that a student on a library that checks less is told before any line reads done.
+    std::string out = libraryChecks.empty() ? "" : libraryChecks + "\n";
+    out += printed(lines);
     out += "6 measurements: run cmake --build " + options.buildFolder +
            " --target measure --parallel, then answer exercises/6-measure.md for your teacher\n";
     const auto failing = std::count_if(lines.begin(), lines.end(), [](const Line& line) {

@@ -144,7 +144,7 @@ Status parseStatus(const Program& program, const std::string& text, const bool c
         if (line.empty() && n + 1 == lines.size() && !cutShort.empty()) {
             break;
         }
-        const auto [key, value] = check::field(line);
+        const auto [key, value] = __graphs::field(line);
         if (ended) {
             status.problem = "the runner wrote " + shown(line) + " after the end of its status";
             break;
@@ -160,10 +160,11 @@ Status parseStatus(const Program& program, const std::string& text, const bool c
         } else if (key == "exercise") {
             const auto space = value.find(' ');
             int exercise = 0;
-            const bool known =
-                number(value.substr(0, space), exercise) &&
-                std::any_of(program.exercises.begin(), program.exercises.end(),
-                            [&](const check::table::Exercise& e) { return e.number == exercise; });
+            const bool known = number(value.substr(0, space), exercise) &&
+                               std::any_of(program.exercises.begin(), program.exercises.end(),
+                                           [&](const __graphs::table::Exercise& e) {
+                                               return e.number == exercise;
+                                           });
             Standing standing;
             const std::string rest = space == std::string::npos ? "" : value.substr(space + 1);
             const auto second = rest.find(' ');
@@ -183,8 +184,8 @@ Status parseStatus(const Program& program, const std::string& text, const bool c
                 standing.text = standing.text.substr(0, wordLimit) + "...";
             }
             status.exercises[exercise] = standing;
-        } else if (key == "checks") {
-            status.checks = value.substr(0, wordLimit);
+        } else if (key == "library-checks" && program.lists) {
+            status.checks = libraryChecks(value);
         } else if (key == "end") {
             ended = true;
         } else {
@@ -226,7 +227,7 @@ Observed parseObserved(const std::string& text, const bool cut, const bool lists
         if (line.empty() && n + 1 == lines.size() && !cutShort.empty()) {
             break;
         }
-        const auto [key, value] = check::field(line);
+        const auto [key, value] = __graphs::field(line);
         Seen* last = seen.calls.empty() ? nullptr : &seen.calls.back();
         if (key == "call") {
             if (seen.calls.size() >= 64) {
@@ -251,9 +252,9 @@ Observed parseObserved(const std::string& text, const bool cut, const bool lists
                 last->thrown = key;
                 last->what = value.substr(0, wordLimit);
             }
-        } else if (key == "outside") {
-            if (last != nullptr) {
-                last->outside = true;
+        } else if (key == "guard") {
+            if (last != nullptr && last->guard.empty()) {
+                last->guard = value.substr(0, 64);
             }
         } else if (key == "end") {
             seen.end = true;

@@ -50,8 +50,8 @@ struct Seen {
     std::string what;
     bool printed = false;
     std::string text;
-    bool outside = false;
-    Graph after; // the lists or the matrix after the call, or at exit during it
+    std::string guard; // what a runner's guard stopped in the call, or ""
+    Graph after;       // the lists or the matrix after the call, or at exit during it
 };
 
 struct Observed {

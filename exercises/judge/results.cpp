@@ -71,11 +71,11 @@ Points readPoints(const std::string& path)
         double wording = 0;
         const bool known =
             fields.size() == 4 &&
-            std::any_of(check::table::programs.begin(), check::table::programs.end(),
+            std::any_of(__graphs::table::programs.begin(), __graphs::table::programs.end(),
                         [&](const Program& p) {
                             return fields[1] == p.name &&
                                    std::any_of(p.exercises.begin(), p.exercises.end(),
-                                               [&](const check::table::Exercise& e) {
+                                               [&](const __graphs::table::Exercise& e) {
                                                    return fields[0] == std::to_string(e.number);
                                                });
                         });

@@ -210,4 +210,57 @@ std::string firstError(const std::string& output)
     return "the compiler wrote nothing";
 }
 
+bool libraryWords(const std::string& stderrText)
+{
+    for (const char* words : {"Error: attempt to ", "__n < this->size()", "__n < size()",
+                              "_LIBCPP_ASSERT '", "index out of bounds", "out-of-bounds index"}) {
+        if (stderrText.find(words) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+const char* const caughtText =
+    "read or wrote outside the lists, and caught the abort with which the library's check "
+    "stopped it: leave the signals of a crash alone";
+
+std::string guardText(const std::string& guard, const int vertices)
+{
+    const std::string last = vertices > 0 ? std::to_string(vertices - 1) : "vertexCount - 1";
+    if (guard == "below") {
+        return "read or wrote a cell before row 0, outside the matrix";
+    }
+    if (guard == "above") {
+        return "read or wrote a cell after row " + last + ", outside the matrix";
+    }
+    if (guard == "column") {
+        return "read or wrote a cell outside columns 0 to " + last + ", outside the matrix";
+    }
+    if (guard == "const") {
+        return "wrote a cell of the matrix, which it takes as const and may only read";
+    }
+    const std::string handler = "handler ";
+    if (guard.compare(0, handler.size(), handler) == 0 && guard.size() > handler.size()) {
+        return "replaced the check's handler of " + guard.substr(handler.size()) +
+               ", the signal that stops a call reading or writing outside the graph: leave the "
+               "signals of a crash alone";
+    }
+    return "";
+}
+
+std::string libraryChecks(const std::string& reported)
+{
+    if (reported == "iterators") {
+        return "Lirvane's lists: this standard library checks every index and iterator, so a "
+               "read or write past a list's end stops the call";
+    }
+    if (reported == "indices") {
+        return "Lirvane's lists: this standard library checks an index, not an iterator, so a "
+               "loop that reads past a list's end may pass here unseen: check your loops' bounds";
+    }
+    return "Lirvane's lists: this standard library checks neither an index nor an iterator, so "
+           "a read or write past a list's end may pass here unseen";
+}
+
 } // namespace judge

@@ -29,6 +29,21 @@ std::string firstError(const std::string& output);
 // "the first call", "the second call", ... for a case's k-th call, counted from 0.
 std::string placeText(std::size_t k);
 
+// Whether standard error holds the words with which a standard library's check of an index or an
+// iterator stops the process: libstdc++'s debug mode and assertions, libc++'s debug mode (14) and
+// assertions (15 and later). libc++'s fast hardening traps, with no words. A plain search, as the
+// text is the program's.
+bool libraryWords(const std::string& stderrText);
+// What a call did when the library's words are on standard error but the process went on: the
+// program caught the abort that follows them.
+extern const char* const caughtText;
+// What a runner's "guard" observation says the call did, after the call's text; "" for a value
+// no runner writes. `vertices` is the matrix's.
+std::string guardText(const std::string& guard, int vertices);
+// The sentence on the checks the standard library gave Lirvane's lists, from the word its runner
+// reported: "iterators" (and indices), "indices" or anything else for none.
+std::string libraryChecks(const std::string& reported);
+
 } // namespace judge
 
 #endif

@@ -21,12 +21,12 @@ using judge::Ran;
 
 const judge::Program& lirvane()
 {
-    return check::table::programs[0];
+    return __graphs::table::programs[0];
 }
 
 const judge::Program& mordix()
 {
-    return check::table::programs[1];
+    return __graphs::table::programs[1];
 }
 
 Case parsed(const judge::Program& program, const std::string& line, const int vertices = 4)
@@ -250,12 +250,33 @@ TEST(JudgeCompare, AnEndOtherThanTheRefusalIsNoRefusal)
 
 TEST(JudgeCompare, OutsideTheMatrixOrTheListsFails)
 {
-    const auto written =
-        judged(mordix(), shippedMatrix + "removeEdge(-1, 0) | r",
-               "call removeEdge\noutside \n" + matrixAsShipped + "end \n",
-               exited(1, "Mordix: removeEdge(-1, 0): vertex index out of range; valid 0 to 3\n"));
-    EXPECT_EQ(written[0].detail, "removeEdge(-1, 0) wrote outside the matrix (edges 0-1, 0-2, "
-                                 "1-2, 2-3): r");
+    // The runner's guard said where the call touched: that is the fault, before anything else.
+    const auto written = judged(mordix(), shippedMatrix + "removeEdge(-1, 0) | r",
+                                matrixAsShipped + "call removeEdge\nguard below\n", signalled(11));
+    EXPECT_EQ(written[0].detail,
+              "removeEdge(-1, 0) read or wrote a cell before row 0, outside the matrix: -1 is not "
+              "a vertex, so stop the program as addEdge does, writing \"Mordix: removeEdge(-1, 0): "
+              "vertex index out of range; valid 0 to 3\" and a line end on standard error, with "
+              "exit status 1, before touching a cell (edges 0-1, 0-2, 1-2, 2-3): r");
+    EXPECT_EQ(written[0].hiddenDetail, "a hidden case: removeEdge read or wrote a cell before row "
+                                       "0, outside the matrix: r");
+    const auto constant = judged(mordix(), shippedMatrix + "degree(2) | r",
+                                 matrixAsShipped + "call degree\nguard const\n", signalled(11));
+    EXPECT_EQ(constant[0].detail, "degree(2) wrote a cell of the matrix, which it takes as const "
+                                  "and may only read (edges 0-1, 0-2, 1-2, 2-3): r");
+    // A program that caught the library's abort and refused as asked still fails.
+    const auto caught = judged(lirvane(), shippedLists + "degree(4) | r",
+                               listsAsShipped +
+                                   "call degree\nout_of_range degree: vertex 4 is out of range; "
+                                   "valid vertices are 0 to 3\n" +
+                                   listsAsShipped + "end \n",
+                               exited(0, "Error: attempt to subscript container with "
+                                         "out-of-bounds index 4, but container only holds 4 "
+                                         "elements.\n"));
+    EXPECT_EQ(caught[0].detail,
+              "degree(4) read or wrote outside the lists, and caught the abort with which the "
+              "library's check stopped it: leave the signals of a crash alone (4 vertices, edges "
+              "0-1, 0-2, 1-2, 2-3): r");
     const auto read = judged(lirvane(), shippedLists + "degree(4) | r", "call degree\n",
                              signalled(6, "vector:1123: Assertion '__n < this->size()' failed.\n"));
     EXPECT_EQ(read[0].detail,

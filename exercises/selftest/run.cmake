@@ -4,7 +4,9 @@
 # for any line that begins as it does, as compilers word their errors each their own way. It runs
 # in WORKDIR, if given, so that HIDDEN may be a relative path, as a teacher may type it. With
 # STDERR_EXPECTED, standard error must hold exactly that file's text instead, and with
-# RESULTS_EXPECTED, the results file must hold exactly that file's text.
+# RESULTS_EXPECTED, the results file must hold exactly that file's text. "<library checks>" in
+# either stands for the sentence on the standard library's checks that this build's library
+# gives, written out in library-LIBRARY_CHECKS.txt beside EXPECTED.
 cmake_minimum_required(VERSION 3.20...3.31)
 set(arguments --cases ${CASES} --time-limit 1 --mode ${MODE} --build-folder build
   --results ${SCRATCH}/results.json ${PROGRAMS})
@@ -24,7 +26,11 @@ file(REMOVE_RECURSE "${SCRATCH}")
 file(MAKE_DIRECTORY "${SCRATCH}")
 execute_process(COMMAND ${JUDGE} ${arguments} WORKING_DIRECTORY ${WORKDIR}
   OUTPUT_VARIABLE printed ERROR_VARIABLE err RESULT_VARIABLE result)
+get_filename_component(expected_dir "${EXPECTED}" DIRECTORY)
+file(STRINGS "${expected_dir}/library-${LIBRARY_CHECKS}.txt" library_sentence LIMIT_COUNT 1)
 file(READ "${EXPECTED}" expected)
+file(WRITE "${SCRATCH}/printed.txt" "${printed}")
+string(REPLACE "<library checks>" "${library_sentence}" expected "${expected}")
 set(failures "")
 # The lines compared one by one, so that a wildcard line matches a prefix.
 string(REPLACE ";" "<semicolon>" printed_lines "${printed}")
@@ -67,6 +73,7 @@ if(NOT result STREQUAL STATUS)
 endif()
 if(DEFINED RESULTS_EXPECTED)
   file(READ "${RESULTS_EXPECTED}" want)
+  string(REPLACE "<library checks>" "${library_sentence}" want "${want}")
   set(got "")
   if(EXISTS "${SCRATCH}/results.json")
     file(READ "${SCRATCH}/results.json" got)

@@ -196,7 +196,8 @@ foreach(case IN LISTS cases)
     COMMAND ${CMAKE_COMMAND} -DJUDGE=$<TARGET_FILE:exercises-judge>
       -DCASES=${CMAKE_CURRENT_SOURCE_DIR}/cases "-DPROGRAMS=${programs}" -DMODE=${mode}
       -DSTATUS=${status} -DEXPECTED=${selftest}/expected/${expected} ${more}
-      -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/test-${test} -P ${selftest}/run.cmake)
+      -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/test-${test}
+      -DLIBRARY_CHECKS=${graphs_library_checks} -P ${selftest}/run.cmake)
   # A check whose time limit stopped nothing fails here rather than hang.
   set_tests_properties(exercises.${test} PROPERTIES TIMEOUT 20)
 endforeach()
@@ -208,7 +209,8 @@ add_test(NAME exercises.no_runner.check
   COMMAND ${CMAKE_COMMAND} -DJUDGE=$<TARGET_FILE:exercises-judge>
     -DCASES=${CMAKE_CURRENT_SOURCE_DIR}/cases "-DPROGRAMS=${programs}" -DMODE=check -DSTATUS=0
     -DEXPECTED=${selftest}/expected/no-runner.txt
-    -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/test-no_runner -P ${selftest}/run.cmake)
+    -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/test-no_runner
+      -DLIBRARY_CHECKS=${graphs_library_checks} -P ${selftest}/run.cmake)
 
 # The judge's comparison alone, on observations made by hand; GoogleTest's targets are those
 # exercises/CMakeLists.txt found for the measurement's test.
@@ -229,7 +231,8 @@ if(GRAPHS_TIMEOUT)
       COMMAND ${CMAKE_COMMAND} -DJUDGE=$<TARGET_FILE:exercises-judge>
         -DCASES=${CMAKE_CURRENT_SOURCE_DIR}/cases "-DPROGRAMS=${programs}" -DMODE=check
         -DSTATUS=0 -DEXPECTED=${selftest}/expected/${test}.txt -DLAUNCHER=${selftest}/launcher
-        -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/test-launched-${test} -P ${selftest}/run.cmake)
+        -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/test-launched-${test}
+      -DLIBRARY_CHECKS=${graphs_library_checks} -P ${selftest}/run.cmake)
     set_tests_properties(exercises.launched.${test} PROPERTIES TIMEOUT 30)
   endforeach()
   graphs_judge_programs(programs solved-1-3)
@@ -239,7 +242,8 @@ if(GRAPHS_TIMEOUT)
     COMMAND ${CMAKE_COMMAND} -DJUDGE=$<TARGET_FILE:exercises-judge>
       -DCASES=${CMAKE_CURRENT_SOURCE_DIR}/cases "-DPROGRAMS=${programs}" -DMODE=check -DSTATUS=0
       -DEXPECTED=${selftest}/expected/launched-no-runner.txt -DLAUNCHER=${selftest}/launcher
-      -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/test-launched-no_runner -P ${selftest}/run.cmake)
+      -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/test-launched-no_runner
+      -DLIBRARY_CHECKS=${graphs_library_checks} -P ${selftest}/run.cmake)
 endif()
 
 # A student's build, without these tests: the runner is compiled again after an edit.
@@ -248,3 +252,17 @@ add_test(NAME exercises.rebuilt_after_edit
     -DSOLVED=${solutions}/exercises-1-3/Lirvane/main.cpp "-DGENERATOR=${CMAKE_GENERATOR}"
     -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/test-rebuilt -P ${selftest}/rebuild.cmake)
 set_tests_properties(exercises.rebuilt_after_edit PROPERTIES TIMEOUT 120)
+
+# The runners' guards: the judge's words for what they stop (guard_test.cpp); the hand-ins that
+# read or write outside the graph are rows of wrong.txt. Those of guard-iterators need a standard
+# library that checks an iterator (exercises/check/library-checks.cmake).
+if(NOT graphs_library_checks STREQUAL "iterators")
+  message(STATUS "exercises.guard_iterators.check is off: this standard library checks no "
+                 "iterator of the lists (its checks: ${graphs_library_checks})")
+  set_tests_properties(exercises.guard_iterators.check PROPERTIES DISABLED TRUE)
+endif()
+add_executable(guard_test ${selftest}/guard_test.cpp)
+target_link_libraries(guard_test PRIVATE graphs_warnings exercises-judge-core GTest::gtest
+  GTest::gtest_main)
+gtest_discover_tests(guard_test DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+  TEST_PREFIX exercises.)
