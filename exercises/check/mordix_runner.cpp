@@ -142,13 +142,26 @@ template <class C> struct Runner {
         observations.status(5, boolStatus());
     }
 
+    // A digit a cell, as cells mostly are, without a string made for each: the runner is built
+    // at -O0 with the library's checks, and a matrix of 300 rows is written after every call.
     static void reportMatrix()
     {
         std::string text;
+        text.reserve(2 * static_cast<std::size_t>(vertexCount) * vertexCount);
         for (int i = 0; i < vertexCount; ++i) {
-            text += i == 0 ? "" : "|";
+            if (i > 0) {
+                text += '|';
+            }
             for (int j = 0; j < vertexCount; ++j) {
-                text += (j == 0 ? "" : " ") + std::to_string(static_cast<int>(matrix()[i][j]));
+                if (j > 0) {
+                    text += ' ';
+                }
+                const int cell = static_cast<int>(matrix()[i][j]);
+                if (cell >= 0 && cell <= 9) {
+                    text += static_cast<char>('0' + cell);
+                } else {
+                    text += std::to_string(cell);
+                }
             }
         }
         report->write("matrix", text);
