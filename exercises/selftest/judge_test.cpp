@@ -379,6 +379,18 @@ TEST(JudgeUntrusted, AStatusOutOfBoundsIsAProblemInGraphTerms)
     EXPECT_EQ(right.problem, "");
     EXPECT_EQ(right.vertices, 300);
     EXPECT_EQ(right.exercises.at(5).text, "write using Cell = bool;");
+    // Lirvane's word for the library's checks becomes the judge's sentence; Mordix has none.
+    const judge::Status lists = judge::parseStatus(
+        lirvane(),
+        "weighted 0\nlibrary-checks indices\nexercise 1 ready\nexercise 2 ready\nexercise 3 "
+        "ready\nexercise 4 ready\nend \n",
+        false);
+    EXPECT_EQ(lists.problem, "");
+    EXPECT_EQ(lists.checks, "Lirvane's lists: this standard library checks an index, not an "
+                            "iterator, so a loop that reads past a list's end may pass here "
+                            "unseen: check your loops' bounds");
+    EXPECT_EQ(judge::parseStatus(mordix(), "vertices 4\nlibrary-checks iterators\n", false).problem,
+              "the runner's status holds a line \"library-checks iterators\"");
 }
 
 TEST(JudgeUntrusted, AReportOutOfBoundsFailsItsCase)
