@@ -8,7 +8,12 @@
 # either stands for the sentence on the standard library's checks that this build's library
 # gives, written out in library-LIBRARY_CHECKS.txt beside EXPECTED.
 cmake_minimum_required(VERSION 3.20...3.31)
-set(arguments --cases ${CASES} --time-limit 1 --mode ${MODE} --build-folder build
+# A second a case, so that the plants that never return are quick to judge; TIME_LIMIT for a copy
+# whose every case is large.
+if(NOT DEFINED TIME_LIMIT)
+  set(TIME_LIMIT 1)
+endif()
+set(arguments --cases ${CASES} --time-limit ${TIME_LIMIT} --mode ${MODE} --build-folder build
   --results ${SCRATCH}/results.json ${PROGRAMS})
 if(DEFINED HIDDEN)
   list(APPEND arguments --hidden ${HIDDEN})

@@ -176,7 +176,9 @@ set(cases
   "forged_status.check|forged-status|forged-status.txt|check|0|"
   "dies_early.check|dies-early|dies-early.txt|check|0|"
   "huge_errors.check|huge-errors|huge-errors.txt|check|0|"
-  "large_mordix.check|large-mordix|large-mordix.txt|check|0|"
+  # A matrix of 300 rows written after every call, in a case rehearsed as well: under a loaded
+  # machine's scheduling, more than a second a case.
+  "large_mordix.check|large-mordix|large-mordix.txt|check|0|-DTIME_LIMIT=10"
   "unsized.check|unsized|unsized.txt|check|0|")
 foreach(copy IN LISTS wrong_copies)
   string(REPLACE "-" "_" name ${copy})
