@@ -8,10 +8,10 @@
 # either stands for the sentence on the standard library's checks that this build's library
 # gives, written out in library-LIBRARY_CHECKS.txt beside EXPECTED.
 cmake_minimum_required(VERSION 3.20...3.31)
-# A second a case, so that the plants that never return are quick to judge; TIME_LIMIT for a copy
-# whose every case is large.
+# The seconds a case may take: as the check ships, so that a loaded machine fails no case of a
+# right program; a second where a plant never returns (TIME_LIMIT=1), so that it is quick to judge.
 if(NOT DEFINED TIME_LIMIT)
-  set(TIME_LIMIT 1)
+  set(TIME_LIMIT 5)
 endif()
 set(arguments --cases ${CASES} --time-limit ${TIME_LIMIT} --mode ${MODE} --build-folder build
   --results ${SCRATCH}/results.json ${PROGRAMS})

@@ -165,9 +165,9 @@ set(cases
   "solved_1_5.wide|solved-1-5|solved-wide.txt|check|0|-DHIDDEN=${selftest}/wide"
   "plain_g.hidden|plain-g|plain-g-hidden.txt|grade|1|-DHIDDEN=${selftest}/hidden&-DPOINTS=${CMAKE_CURRENT_SOURCE_DIR}/grade/points.txt&-DRESULTS_EXPECTED=${selftest}/expected/plain-g-hidden.json"
   "malformed.grade|solved-1-5|malformed.txt|grade|2|-DHIDDEN=malformed&-DWORKDIR=${selftest}&-DSTDERR_EXPECTED=${selftest}/expected/malformed.err"
-  "kinds.check|kinds|kinds.txt|check|0|"
-  "kinds.grade|kinds|kinds-grade.txt|grade|1|"
-  "kinds.hidden|kinds|kinds-hidden.txt|check|0|-DHIDDEN=${selftest}/hidden"
+  "kinds.check|kinds|kinds.txt|check|0|-DTIME_LIMIT=1"
+  "kinds.grade|kinds|kinds-grade.txt|grade|1|-DTIME_LIMIT=1"
+  "kinds.hidden|kinds|kinds-hidden.txt|check|0|-DHIDDEN=${selftest}/hidden&-DTIME_LIMIT=1"
   "forged.grade|forged|forged.txt|grade|1|"
   "broken.check|broken|broken.txt|check|0|"
   "late_report.grade|late-report|late-report.txt|grade|1|"
@@ -176,9 +176,7 @@ set(cases
   "forged_status.check|forged-status|forged-status.txt|check|0|"
   "dies_early.check|dies-early|dies-early.txt|check|0|"
   "huge_errors.check|huge-errors|huge-errors.txt|check|0|"
-  # A matrix of 300 rows written after every call, in a case rehearsed as well: under a loaded
-  # machine's scheduling, more than a second a case.
-  "large_mordix.check|large-mordix|large-mordix.txt|check|0|-DTIME_LIMIT=10"
+  "large_mordix.check|large-mordix|large-mordix.txt|check|0|"
   "unsized.check|unsized|unsized.txt|check|0|")
 foreach(copy IN LISTS wrong_copies)
   string(REPLACE "-" "_" name ${copy})
@@ -212,7 +210,7 @@ add_test(NAME exercises.no_runner.check
     -DCASES=${CMAKE_CURRENT_SOURCE_DIR}/cases "-DPROGRAMS=${programs}" -DMODE=check -DSTATUS=0
     -DEXPECTED=${selftest}/expected/no-runner.txt
     -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/test-no_runner
-      -DLIBRARY_CHECKS=${graphs_library_checks} -P ${selftest}/run.cmake)
+    -DLIBRARY_CHECKS=${graphs_library_checks} -P ${selftest}/run.cmake)
 
 # The judge's comparison alone, on observations made by hand; GoogleTest's targets are those
 # exercises/CMakeLists.txt found for the measurement's test.
@@ -229,12 +227,16 @@ find_program(GRAPHS_TIMEOUT timeout)
 if(GRAPHS_TIMEOUT)
   foreach(test IN ITEMS solved-1-3 kinds)
     graphs_judge_programs(programs ${test})
+    set(limit "")
+    if(test STREQUAL "kinds")
+      set(limit -DTIME_LIMIT=1)
+    endif()
     add_test(NAME exercises.launched.${test}
       COMMAND ${CMAKE_COMMAND} -DJUDGE=$<TARGET_FILE:exercises-judge>
         -DCASES=${CMAKE_CURRENT_SOURCE_DIR}/cases "-DPROGRAMS=${programs}" -DMODE=check
         -DSTATUS=0 -DEXPECTED=${selftest}/expected/${test}.txt -DLAUNCHER=${selftest}/launcher
-        -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/test-launched-${test}
-      -DLIBRARY_CHECKS=${graphs_library_checks} -P ${selftest}/run.cmake)
+        -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/test-launched-${test} ${limit}
+        -DLIBRARY_CHECKS=${graphs_library_checks} -P ${selftest}/run.cmake)
     set_tests_properties(exercises.launched.${test} PROPERTIES TIMEOUT 30)
   endforeach()
   graphs_judge_programs(programs solved-1-3)
@@ -245,7 +247,7 @@ if(GRAPHS_TIMEOUT)
       -DCASES=${CMAKE_CURRENT_SOURCE_DIR}/cases "-DPROGRAMS=${programs}" -DMODE=check -DSTATUS=0
       -DEXPECTED=${selftest}/expected/launched-no-runner.txt -DLAUNCHER=${selftest}/launcher
       -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/test-launched-no_runner
-      -DLIBRARY_CHECKS=${graphs_library_checks} -P ${selftest}/run.cmake)
+        -DLIBRARY_CHECKS=${graphs_library_checks} -P ${selftest}/run.cmake)
 endif()
 
 # A student's build, without these tests: the runner is compiled again after an edit.
