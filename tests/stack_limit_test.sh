@@ -3,6 +3,7 @@
 # fits in 256 KB compiles, with int cells (4 bytes) and with bool cells (1 byte), and one vertex
 # more stops the build with the limit's message. Compiles copies of SOURCE_DIR/Mordix/main.cpp
 # with the compiler CXX names; exit status 77 when there is none (CTest reports it as skipped).
+# Silent when it passes, so that its output does not answer exercise 6's question on the limit.
 #   stack_limit_test.sh SOURCE_DIR
 set -u
 source_dir=$1
@@ -37,7 +38,6 @@ for cell in "int 4" "bool 1"; do
             grep -qF "the matrix must fit in 256 KB to be a local of main" "$dir/said" ||
                 { cat "$dir/said" >&2; fail "$2 vertices of $1 cells stop the build without the limit's message"; }
         fi
-        echo "$2 vertices of $1 cells: $3"
         set -- $cell
     done
 done
