@@ -57,24 +57,24 @@ TEST_P(LirvaneDisplay, Writes)
     EXPECT_EQ(c.expected, displayed(build(c.vertices, c.edges)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Lists, LirvaneDisplay,
-                         testing::Values(DisplayCase{"NoLists", 0, {}, ""},
-                                         DisplayCase{"EmptyNeighbourList", 1, {}, "0: \n"},
-                                         DisplayCase{"SelfLoopAndRepeatedEdge",
-                                                     2,
-                                                     {{0, 0}, {0, 1}, {0, 1}},
-                                                     "0: (0, 1) (0, 1) (1, 1) (1, 1) \n1: (0, 1) (0, 1) \n"},
-                                         DisplayCase{"InsertionOrderNotNumeric",
-                                                     4,
-                                                     {{2, 3}, {1, 2}, {0, 2}},
-                                                     "0: (2, 1) \n1: (2, 1) \n2: (3, 1) (1, 1) (0, 1) \n3: (2, 1) \n"},
-                                         DisplayCase{
-                                             "MultiDigitIndices",
-                                             12,
-                                             {{11, 10}, {0, 11}},
-                                             "0: (11, 1) \n1: \n2: \n3: \n4: \n5: \n6: \n7: \n8: \n"
-                                             "9: \n10: (11, 1) \n11: (10, 1) (0, 1) \n"}),
-                         support::caseName<DisplayCase>);
+INSTANTIATE_TEST_SUITE_P(
+    Lists, LirvaneDisplay,
+    testing::Values(DisplayCase{"NoLists", 0, {}, ""},
+                    DisplayCase{"EmptyNeighbourList", 1, {}, "0: \n"},
+                    DisplayCase{"SelfLoopAndRepeatedEdge",
+                                2,
+                                {{0, 0}, {0, 1}, {0, 1}},
+                                "0: (0, 1) (0, 1) (1, 1) (1, 1) \n1: (0, 1) (0, 1) \n"},
+                    DisplayCase{"InsertionOrderNotNumeric",
+                                4,
+                                {{2, 3}, {1, 2}, {0, 2}},
+                                "0: (2, 1) \n1: (2, 1) \n2: (3, 1) (1, 1) (0, 1) \n3: (2, 1) \n"},
+                    DisplayCase{"MultiDigitIndices",
+                                12,
+                                {{11, 10}, {0, 11}},
+                                "0: (11, 1) \n1: \n2: \n3: \n4: \n5: \n6: \n7: \n8: \n"
+                                "9: \n10: (11, 1) \n11: (10, 1) (0, 1) \n"}),
+    support::caseName<DisplayCase>);
 
 TEST(LirvaneAddEdge, SwappingTheEndpointsGivesTheSameLists)
 {
@@ -98,7 +98,8 @@ TEST(LirvaneDisplay, WritesTheSameTextEachCall)
         displayAdjList(adjList);
     }
     EXPECT_EQ("0: (1, 1) \n1: (0, 1) \n2: (2, 1) (2, 1) \n0: (1, 1) \n1: (0, 1) \n"
-              "2: (2, 1) (2, 1) \n", buffer.str());
+              "2: (2, 1) (2, 1) \n",
+              buffer.str());
 }
 
 TEST(LirvaneDisplay, FlushesAfterEveryLine)
