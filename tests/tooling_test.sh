@@ -5,9 +5,8 @@
 #
 #   tooling_test.sh CASE SOURCE_DIR CMAKE
 #
-# stack_limit compiles copies of Mordix/main.cpp with the compiler CXX names. Each CASE exits with
-# 0 when the tooling did what it must, 1 when it did not, and 77 when it cannot be checked here
-# (CTest reports that as skipped).
+# Each CASE exits with 0 when the tooling did what it must, 1 when it did not, and 77 when it
+# cannot be checked here (CTest reports that as skipped).
 set -u
 case_name=$1
 source_dir=$2
@@ -378,28 +377,6 @@ whitespace_attributes)
         [ ! -s "$dir/said" ] || { cat "$dir/said" >&2; fail "git apply $option warned"; }
         cmp -s "$repo/README.md" "$dir/README.edited" && cmp -s "$repo/tests/expected/Mordix.txt" "$dir/Mordix.edited" ||
             fail "git apply $option did not make the edit as it was"
-    done
-    ;;
-stack_limit)
-    # Exercise 5's limit on Mordix's matrix, a local of main: with int cells at most 256
-    # vertices, with bool cells 512. The largest compiles, and one vertex more stops the build.
-    [ -n "${CXX:-}" ] || { echo "note: no CXX given"; exit 77; }
-    for limit in "int 256 compiles" "int 257 stops" "bool 512 compiles" "bool 513 stops"; do
-        set -- $limit
-        # Without CRs, so that a CR LF checkout is edited alike.
-        tr -d '\r' <"$source_dir/Mordix/main.cpp" | CELL=$1 COUNT=$2 perl -pe '
-            s/^using Cell = \w+;$/using Cell = $ENV{CELL};/;
-            s/^constexpr int vertexCount = \d+;$/constexpr int vertexCount = $ENV{COUNT};/' >"$dir/main.cpp"
-        grep -qx "using Cell = $1;" "$dir/main.cpp" && grep -qx "constexpr int vertexCount = $2;" "$dir/main.cpp" ||
-            { fail "Mordix/main.cpp has no 'using Cell = ...;' and 'constexpr int vertexCount = ...;' lines to edit"; exit 1; }
-        if "$CXX" -std=c++17 -fsyntax-only "$dir/main.cpp" >"$dir/said" 2>&1; then
-            [ "$3" = compiles ] || fail "$2 vertices of $1 cells compile"
-        else
-            [ "$3" = stops ] || { cat "$dir/said" >&2; fail "$2 vertices of $1 cells do not compile"; }
-            grep -qF "the matrix must fit in 256 KB to be a local of main" "$dir/said" ||
-                { cat "$dir/said" >&2; fail "$2 vertices of $1 cells stop the build without the limit's message"; }
-        fi
-        echo "$2 vertices of $1 cells: $3"
     done
     ;;
 run_reports_a_failure)

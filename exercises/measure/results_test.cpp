@@ -1,5 +1,5 @@
 // The drawing of exercise 6's results: what measurements.md shows of a measurements.csv, and the
-// charts that exercises/6-measure.md shows, which must be what it draws from the recorded run.
+// charts that exercises/6-recorded-run.md shows, which must be what it draws from the recorded run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -148,7 +148,7 @@ TEST(Results, NameTheLineTheyCannotRead)
     }
 }
 
-// The recorded run, and the exercise that shows its charts, as checked in.
+// The recorded run, and the page that shows its charts, as checked in.
 TEST(RecordedRun, SaysWhereAndHowItWasMeasured)
 {
     std::ifstream in(GRAPHS_RECORDED_CSV);
@@ -164,7 +164,7 @@ TEST(RecordedRun, SaysWhereAndHowItWasMeasured)
     EXPECT_EQ(18U, record.rows.size());
 }
 
-TEST(RecordedRun, IsWhatExerciseSixShows)
+TEST(RecordedRun, IsWhatItsPageShows)
 {
     std::ifstream in(GRAPHS_RECORDED_CSV);
     const std::string drawn = drawCharts(readCsv(in));
