@@ -1,6 +1,8 @@
 # What exercises/grade-class writes from the check's results: run as
-#   awk -F'\t' -v mode=<mode> [-v name=... -v status=... -v ignored=... -v isolation=...] \
-#       -f report.awk <points table> <results file>...
+#   [GRADE_NAME=... GRADE_STATUS=... GRADE_IGNORED=... GRADE_ISOLATION=... GRADE_ERRORS=...] \
+#       awk -F'\t' -v mode=<mode> -f report.awk <points table> <results file>...
+# The hand-in's name, status, what it ignored and its isolation come from the environment, which
+# awk takes as they are (-v would read a backslash in a name as an escape).
 # The points table's lines are "<exercise> <program> <answers> <wording>"; a results file holds
 # the check's records, "line" and "case", tab-separated. Modes:
 #   header    the first row of grades.csv (no results file)
@@ -10,6 +12,14 @@
 #   summary   per exercise and program, how many hand-ins are done, failing or not started, and
 #             the cases failed most often, over every results file given
 # Runs under BSD awk too: no gensub, no length() of an array.
+
+BEGIN {
+    name = ENVIRON["GRADE_NAME"]
+    status = ENVIRON["GRADE_STATUS"]
+    ignored = ENVIRON["GRADE_IGNORED"]
+    isolation = ENVIRON["GRADE_ISOLATION"]
+    errored = ENVIRON["GRADE_ERRORS"] + 0
+}
 
 FNR == NR {
     # The points table: blank lines and comments aside, four fields split on blanks.
@@ -90,7 +100,7 @@ function figure(x, text) {
 }
 
 function csv(field) {
-    if (field ~ /[",\r\n]/) {
+    if (field ~ /[",\r\n\t]/) {
         gsub(/"/, "\"\"", field)
         return "\"" field "\""
     }
@@ -160,6 +170,15 @@ function nothing_graded() {
     return ""
 }
 
+# What a hand-in that could not be graded says first, or "".
+function error_note() {
+    if (status ~ /^error: /) {
+        return "This hand-in could not be graded, through no fault of its own: " status \
+            ". It has no grade yet: the points below are not one."
+    }
+    return ""
+}
+
 # The failing cases of a line of one visibility ("" for both), a bullet each.
 function failures(key, visibility, i, out, what) {
     out = ""
@@ -209,6 +228,10 @@ END {
         print "# " name
         print ""
         print "Status: " status ". Points: " figure(total) " of " figure(most) "."
+        if (error_note() != "") {
+            print ""
+            print error_note()
+        }
         if (nothing_graded() != "") {
             print ""
             print nothing_graded()
@@ -283,9 +306,11 @@ END {
         sub(/,\n$/, "\n", tests)
         printf "{\n  \"score\": %s,\n  \"output\": %s,\n  \"visibility\": \"visible\",\n" \
             "  \"stdout_visibility\": \"hidden\",\n  \"tests\": [\n%s  ]\n}\n", figure(total),
-            json("Status: " status "." (ignored == "" ? "" : " Ignored: " ignored ".")), tests
+            json((error_note() != "" ? error_note() " " : "") "Status: " status "." \
+            (ignored == "" ? "" : " Ignored: " ignored ".")), tests
     } else if (mode == "summary") {
-        print "# Summary of " total " hand-ins, " hand_ins + 0 " of them checked"
+        print "# Summary of " total " hand-ins, " hand_ins + 0 " of them checked; " errored \
+            " could not be graded (status error: in grades.csv), with no grade: never publish theirs"
         print ""
         print "| exercise and program | done | failing | not started | does not compile | error |"
         print "|---|---|---|---|---|---|"

@@ -17,8 +17,8 @@
 //   GRADE_SANDBOX_LIMITS     "<memory MB a process or -> <file MB> <processes>"
 //   GRADE_SANDBOX_KEEP       a folder the clean-up of shared folders never enters (the grader's)
 //   GRADE_SANDBOX_SCRATCH    a folder of the caller: arguments naming a file in it are given to
-//                            the command as a copy in <folder>/run (a file there that does not
-//                            exist yet as one the command writes, copied back afterwards)
+//                            the command as a copy in <folder>.run-<pid> (a file there that does
+//                            not exist yet as one the command writes, copied back afterwards)
 //   GRADE_SANDBOX_HOLD       1: after a time limit and the clean-up, wait to be killed, for a
 //                            caller that stops the launcher at a time limit of its own
 // After the command, with a user of its own: every process of that user is killed, its System V
@@ -109,6 +109,8 @@ struct Setting {
     long processes = 64;
     std::string keep;
     std::string scratch;
+    // The folder of one run's copies: made afresh for the run, the hand-in's, removed after it.
+    std::string run;
     bool hold = false;
 };
 
@@ -146,6 +148,7 @@ Setting readSetting()
     }
     s.keep = setting("GRADE_SANDBOX_KEEP");
     s.scratch = setting("GRADE_SANDBOX_SCRATCH");
+    s.run = s.folder + ".run-" + std::to_string(getpid());
     s.hold = setting("GRADE_SANDBOX_HOLD") == "1";
     return s;
 }
@@ -356,15 +359,17 @@ std::vector<Passed> passScratchFiles(const Setting& s, std::vector<std::string>&
         return passed;
     }
     const std::string prefix = s.scratch + "/";
-    const std::string run = s.folder + "/run/";
+    if (mkdir(s.run.c_str(), 0700) != 0 ||
+        (s.ownUser && chown(s.run.c_str(), s.user, s.user) != 0)) {
+        refuse("cannot make " + s.run);
+    }
     for (std::size_t i = 1; i < command.size(); ++i) {
         if (command[i].compare(0, prefix.size(), prefix) != 0) {
             continue;
         }
-        const std::string copy = run + command[i].substr(command[i].rfind('/') + 1);
+        const std::string copy = s.run + command[i].substr(command[i].rfind('/'));
         struct stat st {};
         const bool output = lstat(command[i].c_str(), &st) != 0;
-        unlink(copy.c_str());
         if (output) {
             const int fd = open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
             if (fd < 0 || (s.ownUser && fchown(fd, s.user, s.user) != 0)) {
@@ -380,14 +385,17 @@ std::vector<Passed> passScratchFiles(const Setting& s, std::vector<std::string>&
     return passed;
 }
 
-void returnScratchFiles(const std::vector<Passed>& passed)
+void returnScratchFiles(const Setting& s, const std::vector<Passed>& passed)
 {
+    if (s.scratch.empty()) {
+        return;
+    }
     for (const Passed& p : passed) {
         if (p.output) {
             copyFile(p.copy, p.original, 0644, 0);
         }
-        unlink(p.copy.c_str());
     }
+    removeTree(AT_FDCWD, s.run.c_str());
 }
 
 bool isDirectory(const std::string& path)
@@ -399,8 +407,7 @@ bool isDirectory(const std::string& path)
 // bwrap's arguments: a root of the system's programs and libraries, read-only, the folder, and
 // nothing else of the machine's files; a private /tmp and /dev/shm; no network, IPC or other
 // processes in sight.
-std::vector<std::string> bwrapArguments(const Setting& s, const std::string& self,
-                                        const std::vector<Passed>& passed)
+std::vector<std::string> bwrapArguments(const Setting& s, const std::string& self)
 {
     std::vector<std::string> a = {s.bwrap, "--ro-bind", "/usr", "/usr"};
     for (const char* top : {"/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32"}) {
@@ -417,10 +424,8 @@ std::vector<std::string> bwrapArguments(const Setting& s, const std::string& sel
                        "/etc/ld.so.cache", "/etc/ld.so.cache", "--proc", "/proc", "--dev", "/dev",
                        "--tmpfs", "/tmp", "--tmpfs", "/dev/shm", "--dir", "/var/tmp",
                        s.writable ? "--bind" : "--ro-bind", s.folder, s.folder});
-    for (const Passed& p : passed) {
-        if (p.output) {
-            a.insert(a.end(), {"--bind", p.copy, p.copy});
-        }
+    if (!s.scratch.empty()) {
+        a.insert(a.end(), {"--bind", s.run, s.run});
     }
     a.insert(a.end(), {"--ro-bind", self, self, "--chdir", s.folder, "--unshare-ipc",
                        "--unshare-pid", "--unshare-net", "--unshare-uts", "--die-with-parent",
@@ -465,8 +470,7 @@ void closeOthers(const int ready)
 }
 
 [[noreturn]] void child(const Setting& s, const double seconds, const int ready,
-                        const std::vector<std::string>& command, const std::string& self,
-                        const std::vector<Passed>& passed)
+                        const std::vector<std::string>& command, const std::string& self)
 {
     setpgid(0, 0);
     for (const std::string& cgroup : s.cgroups) {
@@ -506,7 +510,7 @@ void closeOthers(const int ready)
     if (s.bwrap.empty()) {
         startCommand(ready, command);
     }
-    std::vector<std::string> wrapped = bwrapArguments(s, self, passed);
+    std::vector<std::string> wrapped = bwrapArguments(s, self);
     wrapped.push_back(std::to_string(ready));
     wrapped.insert(wrapped.end(), command.begin(), command.end());
     std::vector<char*> argv;
@@ -611,8 +615,7 @@ int main(int argc, char** argv)
     if (pid == 0) {
         sigprocmask(SIG_UNBLOCK, &children, nullptr);
         close(readyIn);
-        child(s, seconds, ready, command, std::string(self, static_cast<std::size_t>(length)),
-              passed);
+        child(s, seconds, ready, command, std::string(self, static_cast<std::size_t>(length)));
     }
     close(ready);
     int status = 0;
@@ -625,13 +628,13 @@ int main(int argc, char** argv)
     const std::string started = readAll(readyIn);
     close(readyIn);
     killEverything(s, pid);
+    returnScratchFiles(s, passed);
     if (s.ownUser) {
         removeIpc(s.user);
         if (s.bwrap.empty()) {
             removeSharedFiles(s.user, s.keep);
         }
     }
-    returnScratchFiles(passed);
 
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     const bool cpuLimit = WIFSIGNALED(status) ? WTERMSIG(status) == SIGXCPU
