@@ -19,6 +19,9 @@ BEGIN {
     ignored = ENVIRON["GRADE_IGNORED"]
     isolation = ENVIRON["GRADE_ISOLATION"]
     errored = ENVIRON["GRADE_ERRORS"] + 0
+    for (i = 1; i < 32; i++) {
+        control[sprintf("%c", i)] = i
+    }
 }
 
 FNR == NR {
@@ -107,13 +110,27 @@ function csv(field) {
     return field
 }
 
-function json(text) {
-    gsub(/\\/, "\\\\", text)
-    gsub(/"/, "\\\"", text)
-    gsub(/\n/, "\\n", text)
-    gsub(/\r/, "\\r", text)
-    gsub(/\t/, "\\t", text)
-    return "\"" text "\""
+# A JSON string, a character at a time: gsub's replacements read backslashes differently in each
+# awk. Every control character is escaped, bytes from 0x80 pass through.
+function json(text, out, i, c) {
+    out = ""
+    for (i = 1; i <= length(text); i++) {
+        c = substr(text, i, 1)
+        if (c == "\\" || c == "\"") {
+            out = out "\\" c
+        } else if (c == "\n") {
+            out = out "\\n"
+        } else if (c == "\t") {
+            out = out "\\t"
+        } else if (c == "\r") {
+            out = out "\\r"
+        } else if (c in control) {
+            out = out sprintf("\\u%04x", control[c])
+        } else {
+            out = out c
+        }
+    }
+    return "\"" out "\""
 }
 
 # The points a part of a line is worth per case, and what the line scores.
@@ -125,7 +142,11 @@ function part_score(key, part, points, n) {
     return points * (passed[key SUBSEP part] + 0) / n
 }
 
+# A hand-in that could not be graded scores nothing anywhere: its points are not a grade.
 function line_score(key) {
+    if (status ~ /^error: /) {
+        return 0
+    }
     return part_score(key, "answer", answer_points[key]) + part_score(key, "wording", wording_points[key])
 }
 
@@ -210,14 +231,16 @@ END {
         }
         print out ",total,status,ignored,isolation"
     } else if (mode == "row") {
+        # The points of a hand-in that could not be graded are left empty, never 0.
         out = csv(name)
         total = 0
         for (r = 1; r <= rows; r++) {
             score = line_score(row_key[r])
             total += score
-            out = out "," figure(score)
+            out = out "," (status ~ /^error: / ? "" : figure(score))
         }
-        print out "," figure(total) "," csv(status) "," csv(ignored) "," csv(isolation)
+        print out "," (status ~ /^error: / ? "" : figure(total)) "," csv(status) "," csv(ignored) "," \
+            csv(isolation)
     } else if (mode == "feedback") {
         total = 0
         most = 0
@@ -285,7 +308,7 @@ END {
                         n++
                         max += worth(i)
                         if (case_result[i] == "pass") {
-                            got += worth(i)
+                            got += status ~ /^error: / ? 0 : worth(i)
                             passes++
                         }
                     }
