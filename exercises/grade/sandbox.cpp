@@ -16,6 +16,8 @@
 //                            is killed after the command
 //   GRADE_SANDBOX_LIMITS     "<memory MB a process or -> <file MB> <processes>"
 //   GRADE_SANDBOX_KEEP       a folder the clean-up of shared folders never enters (the grader's)
+//   GRADE_SANDBOX_SHARED     a file listing, one a line, the folders under /tmp, /var/tmp and
+//                            /dev/shm that every user may write in; unset: they are searched for
 //   GRADE_SANDBOX_SCRATCH    a folder of the caller: arguments naming a file in it are given to
 //                            the command as a copy in <folder>.run-<pid> (a file there that does
 //                            not exist yet as one the command writes, copied back afterwards)
@@ -44,6 +46,7 @@
 #include <sys/sem.h>
 #include <sys/shm.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -108,6 +111,7 @@ struct Setting {
     long fileMb = 8;
     long processes = 64;
     std::string keep;
+    std::string shared;
     std::string scratch;
     // The folder of one run's copies: made afresh for the run, the hand-in's, removed after it.
     std::string run;
@@ -147,6 +151,7 @@ Setting readSetting()
         refuse("GRADE_SANDBOX_LIMITS holds a limit that is not a whole number from 1");
     }
     s.keep = setting("GRADE_SANDBOX_KEEP");
+    s.shared = setting("GRADE_SANDBOX_SHARED");
     s.scratch = setting("GRADE_SANDBOX_SCRATCH");
     s.run = s.folder + ".run-" + std::to_string(getpid());
     s.hold = setting("GRADE_SANDBOX_HOLD") == "1";
@@ -305,11 +310,42 @@ void removeOwned(const int fd, const uid_t user, const dev_t device, const struc
     closedir(dir);
 }
 
-void removeSharedFiles(const uid_t user, const std::string& keepPath)
+// Removes what the user owns in the folders listed one a line in `list`: the only folders where
+// a user with no group of its own can make a file are those it owns, which go whole, and those
+// every user may write in, which the grader lists once before grading.
+void removeListedFiles(const uid_t user, const std::string& list, const struct stat& keep)
+{
+    std::ifstream folders(list);
+    std::string folder;
+    while (std::getline(folders, folder)) {
+        DIR* dir = opendir(folder.c_str());
+        if (dir == nullptr) {
+            continue;
+        }
+        std::vector<std::string> owned;
+        while (const dirent* entry = readdir(dir)) {
+            struct stat st {};
+            if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                st.st_uid == user && !(st.st_dev == keep.st_dev && st.st_ino == keep.st_ino)) {
+                owned.emplace_back(entry->d_name);
+            }
+        }
+        for (const std::string& name : owned) {
+            removeTree(dirfd(dir), name.c_str());
+        }
+        closedir(dir);
+    }
+}
+
+void removeSharedFiles(const uid_t user, const std::string& keepPath, const std::string& list)
 {
     struct stat keep {};
     if (keepPath.empty() || stat(keepPath.c_str(), &keep) != 0) {
         keep = {};
+    }
+    if (!list.empty()) {
+        removeListedFiles(user, list, keep);
+        return;
     }
     for (const char* shared : {"/tmp", "/var/tmp", "/dev/shm"}) {
         const int fd = open(shared, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -458,9 +494,16 @@ void setLimit(const int resource, const rlim_t soft, const rlim_t hard)
     }
 }
 
-// Every descriptor above 3 closed, but `ready`.
+// Every descriptor above 3 closed, but `ready`: with close_range where there is one, since a
+// loop over every possible descriptor costs milliseconds a run.
 void closeOthers(const int ready)
 {
+#if defined(__linux__) && defined(SYS_close_range)
+    if (syscall(SYS_close_range, 4U, static_cast<unsigned>(ready) - 1, 0U) == 0 &&
+        syscall(SYS_close_range, static_cast<unsigned>(ready) + 1, ~0U, 0U) == 0) {
+        return;
+    }
+#endif
     const long most = sysconf(_SC_OPEN_MAX);
     for (int fd = 4; fd < (most > 0 && most < 65536 ? most : 65536); ++fd) {
         if (fd != ready) {
@@ -632,7 +675,7 @@ int main(int argc, char** argv)
     if (s.ownUser) {
         removeIpc(s.user);
         if (s.bwrap.empty()) {
-            removeSharedFiles(s.user, s.keep);
+            removeSharedFiles(s.user, s.keep, s.shared);
         }
     }
 
