@@ -41,7 +41,9 @@
 #include <string>
 #include <sys/ipc.h>
 #include <sys/msg.h>
+#ifdef __linux__
 #include <sys/prctl.h>
+#endif
 #include <sys/resource.h>
 #include <sys/sem.h>
 #include <sys/shm.h>
@@ -50,6 +52,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -541,11 +545,15 @@ void closeOthers(const int ready)
         setLimit(RLIMIT_AS, bytes, bytes);
     }
     closeOthers(ready);
-    clearenv();
-    setenv("HOME", s.folder.c_str(), 1);
-    setenv("TMPDIR", s.folder.c_str(), 1);
-    setenv("PATH", "/usr/local/bin:/usr/bin:/bin", 1);
-    setenv("LC_ALL", "C", 1);
+    // The command's whole environment (clearenv is not everywhere).
+    static std::vector<std::string> variables = {"HOME=" + s.folder, "TMPDIR=" + s.folder,
+                                                 "PATH=/usr/local/bin:/usr/bin:/bin", "LC_ALL=C"};
+    static std::vector<char*> environment;
+    for (std::string& variable : variables) {
+        environment.push_back(&variable[0]);
+    }
+    environment.push_back(nullptr);
+    environ = environment.data();
     if (chdir(s.folder.c_str()) != 0) {
         writeAll(ready, "ecannot enter its folder");
         _exit(125);
@@ -591,7 +599,13 @@ bool waitFor(const pid_t pid, int& status, const double seconds)
         }
         const double whole = std::floor(left);
         const timespec wait = {static_cast<time_t>(whole), static_cast<long>((left - whole) * 1e9)};
+#ifdef __linux__
         sigtimedwait(&children, nullptr, &wait);
+#else
+        // No sigtimedwait: a short sleep between looks.
+        const timespec nap = {0, std::min(wait.tv_nsec + wait.tv_sec * 1000000000L, 2000000L)};
+        nanosleep(&nap, nullptr);
+#endif
     }
 }
 
@@ -631,7 +645,8 @@ int main(int argc, char** argv)
     }
     char self[4096];
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0) {
+    // Only bwrap starts this program a second time, inside.
+    if (length <= 0 && !s.bwrap.empty()) {
         refuse("cannot find its own program in /proc/self/exe");
     }
     std::vector<std::string> command(args.begin() + 1, args.end());
@@ -641,7 +656,9 @@ int main(int argc, char** argv)
     sigemptyset(&children);
     sigaddset(&children, SIGCHLD);
     sigprocmask(SIG_BLOCK, &children, nullptr);
+#ifdef __linux__
     prctl(PR_SET_CHILD_SUBREAPER, 1);
+#endif
     int pipes[2];
     if (pipe(pipes) != 0) {
         refuse("no pipe");
@@ -658,7 +675,8 @@ int main(int argc, char** argv)
     if (pid == 0) {
         sigprocmask(SIG_UNBLOCK, &children, nullptr);
         close(readyIn);
-        child(s, seconds, ready, command, std::string(self, static_cast<std::size_t>(length)));
+        child(s, seconds, ready, command,
+              std::string(self, static_cast<std::size_t>(std::max<ssize_t>(length, 0))));
     }
     close(ready);
     int status = 0;
