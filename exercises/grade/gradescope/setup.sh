@@ -10,4 +10,4 @@ line=${line//sudo /}
 echo "setup.sh: $line"
 export DEBIAN_FRONTEND=noninteractive
 bash -c "$line"
-chmod +x "$source/run_autograder" "$source/tree/exercises/grade-class" "$source/tree/exercises/grade/sandbox"
+chmod +x "$source/run_autograder" "$source/tree/exercises/grade-class"

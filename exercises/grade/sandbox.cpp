@@ -1,0 +1,725 @@
+// The class grader's launcher: runs one command of a hand-in (a compile, or one case of a runner)
+// with the hand-in's rights and limits, and leaves nothing of it behind. Run as
+//   sandbox <seconds> <program> [<argument>...]
+// with fds 0 to 3 passed to the program unchanged, fd 4 (when open) this launcher's own channel,
+// closed in the program, and every other descriptor closed. On fd 4 it writes only
+// "not started: <reason>" when the program could not be started and "time limit" when the program
+// was stopped at <seconds> of CPU time or wall clock. Its exit status is the program's: its exit
+// code, or 128 + the signal that ended it.
+//
+// The hand-in's setting comes from the environment, which grade-class sets once per hand-in:
+//   GRADE_SANDBOX_USER       the hand-in's own numeric user id; unset: the caller's (not root)
+//   GRADE_SANDBOX_FOLDER     the working folder, HOME and TMPDIR of the command
+//   GRADE_SANDBOX_WRITABLE   1: the folder is writable (a compile); otherwise read-only in bwrap
+//   GRADE_SANDBOX_BWRAP      bwrap's path: the command runs in it; unset or empty: without
+//   GRADE_SANDBOX_CGROUPS    cgroup folders (':' apart) the command joins; every process in them
+//                            is killed after the command
+//   GRADE_SANDBOX_LIMITS     "<memory MB a process or -> <file MB> <processes>"
+//   GRADE_SANDBOX_KEEP       a folder the clean-up of shared folders never enters (the grader's)
+//   GRADE_SANDBOX_SHARED     a file listing, one a line, the folders under /tmp, /var/tmp and
+//                            /dev/shm that every user may write in; unset: they are searched for
+//   GRADE_SANDBOX_SCRATCH    a folder of the caller: arguments naming a file in it are given to
+//                            the command as a copy in <folder>.run-<pid> (a file there that does
+//                            not exist yet as one the command writes, copied back afterwards)
+//   GRADE_SANDBOX_HOLD       1: after a time limit and the clean-up, wait to be killed, for a
+//                            caller that stops the launcher at a time limit of its own
+// After the command, with a user of its own: every process of that user is killed, its System V
+// IPC objects are removed and, without bwrap, its files in /tmp, /var/tmp and /dev/shm.
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fstream>
+#include <grp.h>
+#include <sstream>
+#include <string>
+#include <sys/ipc.h>
+#include <sys/msg.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
+#include <sys/resource.h>
+#include <sys/sem.h>
+#include <sys/shm.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr int ownChannel = 4;
+
+std::string setting(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::string() : std::string(value);
+}
+
+std::vector<std::string> split(const std::string& text, const char by)
+{
+    std::vector<std::string> parts;
+    std::stringstream in(text);
+    std::string part;
+    while (std::getline(in, part, by)) {
+        if (!part.empty()) {
+            parts.push_back(part);
+        }
+    }
+    return parts;
+}
+
+[[noreturn]] void refuse(const std::string& why)
+{
+    std::fprintf(stderr, "sandbox: %s\n", why.c_str());
+    std::exit(125);
+}
+
+bool isOpen(const int fd)
+{
+    return fcntl(fd, F_GETFD) != -1;
+}
+
+void writeAll(const int fd, const std::string& text)
+{
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+struct Setting {
+    bool ownUser = false;
+    uid_t user = 0;
+    std::string folder;
+    bool writable = false;
+    std::string bwrap;
+    std::vector<std::string> cgroups;
+    long memoryMb = -1;
+    long fileMb = 8;
+    long processes = 64;
+    std::string keep;
+    std::string shared;
+    std::string scratch;
+    // The folder of one run's copies: made afresh for the run, the hand-in's, removed after it.
+    std::string run;
+    bool hold = false;
+};
+
+Setting readSetting()
+{
+    Setting s;
+    const std::string user = setting("GRADE_SANDBOX_USER");
+    if (!user.empty()) {
+        char* end = nullptr;
+        const unsigned long id = std::strtoul(user.c_str(), &end, 10);
+        if (*end != '\0' || id == 0) {
+            refuse("GRADE_SANDBOX_USER must be a user id other than root's, not " + user);
+        }
+        s.ownUser = true;
+        s.user = static_cast<uid_t>(id);
+    } else if (getuid() == 0) {
+        refuse("as root, a hand-in runs only as a user of its own (GRADE_SANDBOX_USER)");
+    }
+    s.folder = setting("GRADE_SANDBOX_FOLDER");
+    if (s.folder.empty() || s.folder[0] != '/') {
+        refuse("GRADE_SANDBOX_FOLDER must be an absolute path");
+    }
+    s.writable = setting("GRADE_SANDBOX_WRITABLE") == "1";
+    s.bwrap = setting("GRADE_SANDBOX_BWRAP");
+    s.cgroups = split(setting("GRADE_SANDBOX_CGROUPS"), ':');
+    const std::vector<std::string> limits = split(setting("GRADE_SANDBOX_LIMITS"), ' ');
+    if (limits.size() != 3) {
+        refuse("GRADE_SANDBOX_LIMITS must read \"<memory MB or -> <file MB> <processes>\"");
+    }
+    s.memoryMb = limits[0] == "-" ? -1 : std::atol(limits[0].c_str());
+    s.fileMb = std::atol(limits[1].c_str());
+    s.processes = std::atol(limits[2].c_str());
+    if (s.fileMb <= 0 || s.processes <= 0 || (limits[0] != "-" && s.memoryMb <= 0)) {
+        refuse("GRADE_SANDBOX_LIMITS holds a limit that is not a whole number from 1");
+    }
+    s.keep = setting("GRADE_SANDBOX_KEEP");
+    s.shared = setting("GRADE_SANDBOX_SHARED");
+    s.scratch = setting("GRADE_SANDBOX_SCRATCH");
+    s.run = s.folder + ".run-" + std::to_string(getpid());
+    s.hold = setting("GRADE_SANDBOX_HOLD") == "1";
+    return s;
+}
+
+// Kills every process of the hand-in's user, by a child that has become that user: kill(-1)
+// reaches exactly the processes a user may signal.
+void killUser(const uid_t user)
+{
+    const pid_t killer = fork();
+    if (killer == 0) {
+        if (setgroups(0, nullptr) == 0 && setgid(user) == 0 && setuid(user) == 0) {
+            kill(-1, SIGKILL);
+        }
+        _exit(0);
+    }
+    if (killer > 0) {
+        waitpid(killer, nullptr, 0);
+    }
+}
+
+// Kills the processes listed in `file` (a cgroup's, or this launcher's children); true when there
+// were none.
+bool killListed(const std::string& file)
+{
+    std::ifstream list(file);
+    bool none = true;
+    long pid = 0;
+    while (list >> pid) {
+        none = false;
+        kill(static_cast<pid_t>(pid), SIGKILL);
+    }
+    return none;
+}
+
+// Kills what is left of the command, forked or detached, and reaps it: this launcher is the
+// subreaper of everything the command started, so all of it ends as its children, and none of
+// it outlives the launcher, not even as a zombie that counts against the hand-in's processes.
+void killEverything(const Setting& s, const pid_t group)
+{
+    if (s.ownUser) {
+        killUser(s.user);
+    }
+    kill(-group, SIGKILL);
+    const std::string children =
+        "/proc/" + std::to_string(getpid()) + "/task/" + std::to_string(getpid()) + "/children";
+    for (int round = 0; round < 10000; ++round) {
+        for (const std::string& cgroup : s.cgroups) {
+            killListed(cgroup + "/cgroup.procs");
+        }
+        killListed(children);
+        pid_t reaped = 0;
+        while ((reaped = waitpid(-1, nullptr, WNOHANG)) > 0) {
+        }
+        if (reaped < 0 && errno == ECHILD) {
+            break;
+        }
+        usleep(100);
+    }
+}
+
+// The System V IPC objects of the user: /proc/sysvipc lists each with its owner's user id.
+void removeIpc(const uid_t user)
+{
+    struct Kind {
+        const char* file;
+        int uidColumn;
+        int (*remove)(int);
+    };
+    const Kind kinds[] = {
+        {"/proc/sysvipc/shm", 7, [](const int id) { return shmctl(id, IPC_RMID, nullptr); }},
+        {"/proc/sysvipc/sem", 4, [](const int id) { return semctl(id, 0, IPC_RMID); }},
+        {"/proc/sysvipc/msg", 7, [](const int id) { return msgctl(id, IPC_RMID, nullptr); }},
+    };
+    for (const Kind& kind : kinds) {
+        std::ifstream list(kind.file);
+        std::string line;
+        std::getline(list, line);
+        while (std::getline(list, line)) {
+            std::istringstream fields(line);
+            std::vector<std::string> field;
+            std::string f;
+            while (fields >> f) {
+                field.push_back(f);
+            }
+            if (field.size() > static_cast<std::size_t>(kind.uidColumn) &&
+                std::strtoul(field[static_cast<std::size_t>(kind.uidColumn)].c_str(), nullptr,
+                             10) == user) {
+                kind.remove(std::atoi(field[1].c_str()));
+            }
+        }
+    }
+}
+
+void removeTree(const int parent, const char* name)
+{
+    const int fd = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+        DIR* dir = fdopendir(fd);
+        if (dir != nullptr) {
+            while (const dirent* entry = readdir(dir)) {
+                if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+                    removeTree(dirfd(dir), entry->d_name);
+                }
+            }
+            closedir(dir);
+        } else {
+            close(fd);
+        }
+        unlinkat(parent, name, AT_REMOVEDIR);
+    } else {
+        unlinkat(parent, name, 0);
+    }
+}
+
+// Whether the user (with its own group alone) may pass through the folder: only there can it have
+// made a file.
+bool reachable(const struct stat& folder, const uid_t user)
+{
+    const mode_t bit = folder.st_uid == user ? S_IXUSR : folder.st_gid == user ? S_IXGRP : S_IXOTH;
+    return (folder.st_mode & bit) != 0;
+}
+
+// Removes, under the folder `fd`, what the user owns, in every folder it can pass through, staying
+// on the folder's file system and out of `keep`.
+void removeOwned(const int fd, const uid_t user, const dev_t device, const struct stat& keep)
+{
+    DIR* dir = fdopendir(fd);
+    if (dir == nullptr) {
+        close(fd);
+        return;
+    }
+    std::vector<std::string> names;
+    while (const dirent* entry = readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+            names.emplace_back(entry->d_name);
+        }
+    }
+    for (const std::string& name : names) {
+        struct stat st {};
+        if (fstatat(dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            st.st_dev != device || (st.st_dev == keep.st_dev && st.st_ino == keep.st_ino)) {
+            continue;
+        }
+        if (st.st_uid == user) {
+            removeTree(dirfd(dir), name.c_str());
+        } else if (S_ISDIR(st.st_mode) && reachable(st, user)) {
+            const int child =
+                openat(dirfd(dir), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (child >= 0) {
+                removeOwned(child, user, device, keep);
+            }
+        }
+    }
+    closedir(dir);
+}
+
+// Removes what the user owns in the folders listed one a line in `list`: the only folders where
+// a user with no group of its own can make a file are those it owns, which go whole, and those
+// every user may write in, which the grader lists once before grading.
+void removeListedFiles(const uid_t user, const std::string& list, const struct stat& keep)
+{
+    std::ifstream folders(list);
+    std::string folder;
+    while (std::getline(folders, folder)) {
+        DIR* dir = opendir(folder.c_str());
+        if (dir == nullptr) {
+            continue;
+        }
+        std::vector<std::string> owned;
+        while (const dirent* entry = readdir(dir)) {
+            struct stat st {};
+            if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                st.st_uid == user && !(st.st_dev == keep.st_dev && st.st_ino == keep.st_ino)) {
+                owned.emplace_back(entry->d_name);
+            }
+        }
+        for (const std::string& name : owned) {
+            removeTree(dirfd(dir), name.c_str());
+        }
+        closedir(dir);
+    }
+}
+
+void removeSharedFiles(const uid_t user, const std::string& keepPath, const std::string& list)
+{
+    struct stat keep {};
+    if (keepPath.empty() || stat(keepPath.c_str(), &keep) != 0) {
+        keep = {};
+    }
+    if (!list.empty()) {
+        removeListedFiles(user, list, keep);
+        return;
+    }
+    for (const char* shared : {"/tmp", "/var/tmp", "/dev/shm"}) {
+        const int fd = open(shared, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        struct stat st {};
+        if (fd < 0) {
+            continue;
+        }
+        if (fstat(fd, &st) != 0) {
+            close(fd);
+            continue;
+        }
+        removeOwned(fd, user, st.st_dev, keep);
+    }
+}
+
+// An argument naming a file in the caller's scratch folder, given to the command as a copy.
+struct Passed {
+    std::size_t index;
+    std::string original;
+    std::string copy;
+    bool output;
+};
+
+bool copyFile(const std::string& from, const std::string& to, const mode_t mode, const int flags)
+{
+    const int in = open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (in < 0) {
+        return false;
+    }
+    const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | flags, mode);
+    bool ok = out >= 0;
+    char buffer[65536];
+    for (ssize_t n = 0; ok && (n = read(in, buffer, sizeof buffer)) > 0;) {
+        ok = write(out, buffer, static_cast<std::size_t>(n)) == n;
+    }
+    close(in);
+    if (out >= 0) {
+        close(out);
+    }
+    return ok;
+}
+
+std::vector<Passed> passScratchFiles(const Setting& s, std::vector<std::string>& command)
+{
+    std::vector<Passed> passed;
+    if (s.scratch.empty()) {
+        return passed;
+    }
+    const std::string prefix = s.scratch + "/";
+    if (mkdir(s.run.c_str(), 0700) != 0 ||
+        (s.ownUser && chown(s.run.c_str(), s.user, s.user) != 0)) {
+        refuse("cannot make " + s.run);
+    }
+    for (std::size_t i = 1; i < command.size(); ++i) {
+        if (command[i].compare(0, prefix.size(), prefix) != 0) {
+            continue;
+        }
+        const std::string copy = s.run + command[i].substr(command[i].rfind('/'));
+        struct stat st {};
+        const bool output = lstat(command[i].c_str(), &st) != 0;
+        if (output) {
+            const int fd = open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (fd < 0 || (s.ownUser && fchown(fd, s.user, s.user) != 0)) {
+                refuse("cannot make " + copy);
+            }
+            close(fd);
+        } else if (!copyFile(command[i], copy, 0444, O_EXCL)) {
+            refuse("cannot copy " + command[i]);
+        }
+        passed.push_back({i, command[i], copy, output});
+        command[i] = copy;
+    }
+    return passed;
+}
+
+void returnScratchFiles(const Setting& s, const std::vector<Passed>& passed)
+{
+    if (s.scratch.empty()) {
+        return;
+    }
+    for (const Passed& p : passed) {
+        if (p.output) {
+            copyFile(p.copy, p.original, 0644, 0);
+        }
+    }
+    removeTree(AT_FDCWD, s.run.c_str());
+}
+
+bool isDirectory(const std::string& path)
+{
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// bwrap's arguments: a root of the system's programs and libraries, read-only, the folder, and
+// nothing else of the machine's files; a private /tmp and /dev/shm; no network, IPC or other
+// processes in sight.
+std::vector<std::string> bwrapArguments(const Setting& s, const std::string& self)
+{
+    std::vector<std::string> a = {s.bwrap, "--ro-bind", "/usr", "/usr"};
+    for (const char* top : {"/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32"}) {
+        char target[4096];
+        const ssize_t n = readlink(top, target, sizeof target - 1);
+        if (n > 0) {
+            a.insert(a.end(), {"--symlink", std::string(target, static_cast<std::size_t>(n)), top});
+        } else if (isDirectory(top)) {
+            a.insert(a.end(), {"--ro-bind", top, top});
+        }
+    }
+    // The compiler's alternatives (c++ -> g++) and the dynamic linker's cache.
+    a.insert(a.end(), {"--ro-bind-try", "/etc/alternatives", "/etc/alternatives", "--ro-bind-try",
+                       "/etc/ld.so.cache", "/etc/ld.so.cache", "--proc", "/proc", "--dev", "/dev",
+                       "--tmpfs", "/tmp", "--tmpfs", "/dev/shm", "--dir", "/var/tmp",
+                       s.writable ? "--bind" : "--ro-bind", s.folder, s.folder});
+    if (!s.scratch.empty()) {
+        a.insert(a.end(), {"--bind", s.run, s.run});
+    }
+    a.insert(a.end(), {"--ro-bind", self, self, "--chdir", s.folder, "--unshare-ipc",
+                       "--unshare-pid", "--unshare-net", "--unshare-uts", "--die-with-parent",
+                       "--new-session", "--", self, "--inner"});
+    return a;
+}
+
+// In the child, as the hand-in: the limits, then the command. `ready` tells the launcher that the
+// command is being started ("s"), and why it could not be ("e<reason>").
+[[noreturn]] void startCommand(const int ready, const std::vector<std::string>& command)
+{
+    writeAll(ready, "s");
+    std::vector<char*> argv;
+    argv.reserve(command.size() + 1);
+    for (const std::string& arg : command) {
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+    fcntl(ready, F_SETFD, FD_CLOEXEC);
+    execvp(argv[0], argv.data());
+    writeAll(ready, std::string("e") + std::strerror(errno));
+    _exit(127);
+}
+
+void setLimit(const int resource, const rlim_t soft, const rlim_t hard)
+{
+    const struct rlimit limit = {soft, hard};
+    if (setrlimit(resource, &limit) != 0) {
+        _exit(125);
+    }
+}
+
+// Every descriptor above 3 closed, but `ready`: with close_range where there is one, since a
+// loop over every possible descriptor costs milliseconds a run.
+void closeOthers(const int ready)
+{
+#if defined(__linux__) && defined(SYS_close_range)
+    if (syscall(SYS_close_range, 4U, static_cast<unsigned>(ready) - 1, 0U) == 0 &&
+        syscall(SYS_close_range, static_cast<unsigned>(ready) + 1, ~0U, 0U) == 0) {
+        return;
+    }
+#endif
+    const long most = sysconf(_SC_OPEN_MAX);
+    for (int fd = 4; fd < (most > 0 && most < 65536 ? most : 65536); ++fd) {
+        if (fd != ready) {
+            close(fd);
+        }
+    }
+}
+
+[[noreturn]] void child(const Setting& s, const double seconds, const int ready,
+                        const std::vector<std::string>& command, const std::string& self)
+{
+    setpgid(0, 0);
+    for (const std::string& cgroup : s.cgroups) {
+        std::ofstream procs(cgroup + "/cgroup.procs");
+        procs << "0\n";
+        procs.flush();
+        if (!procs) {
+            writeAll(ready, "ecannot join the cgroup " + cgroup);
+            _exit(125);
+        }
+    }
+    if (s.ownUser && (setgroups(0, nullptr) != 0 || setgid(s.user) != 0 || setuid(s.user) != 0 ||
+                      setuid(0) == 0)) {
+        writeAll(ready, "ecannot become user " + std::to_string(s.user));
+        _exit(125);
+    }
+    const rlim_t cpu = static_cast<rlim_t>(std::ceil(seconds));
+    setLimit(RLIMIT_CPU, cpu, cpu + 1);
+    setLimit(RLIMIT_FSIZE, static_cast<rlim_t>(s.fileMb) << 20,
+             static_cast<rlim_t>(s.fileMb) << 20);
+    setLimit(RLIMIT_NPROC, static_cast<rlim_t>(s.processes), static_cast<rlim_t>(s.processes));
+    setLimit(RLIMIT_CORE, 0, 0);
+    if (s.memoryMb > 0) {
+        const rlim_t bytes = static_cast<rlim_t>(s.memoryMb) << 20;
+        setLimit(RLIMIT_AS, bytes, bytes);
+    }
+    closeOthers(ready);
+    // The command's whole environment (clearenv is not everywhere).
+    static std::vector<std::string> variables = {"HOME=" + s.folder, "TMPDIR=" + s.folder,
+                                                 "PATH=/usr/local/bin:/usr/bin:/bin", "LC_ALL=C"};
+    static std::vector<char*> environment;
+    for (std::string& variable : variables) {
+        environment.push_back(&variable[0]);
+    }
+    environment.push_back(nullptr);
+    environ = environment.data();
+    if (chdir(s.folder.c_str()) != 0) {
+        writeAll(ready, "ecannot enter its folder");
+        _exit(125);
+    }
+    if (s.bwrap.empty()) {
+        startCommand(ready, command);
+    }
+    std::vector<std::string> wrapped = bwrapArguments(s, self);
+    wrapped.push_back(std::to_string(ready));
+    wrapped.insert(wrapped.end(), command.begin(), command.end());
+    std::vector<char*> argv;
+    for (const std::string& arg : wrapped) {
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    writeAll(ready, std::string("ecannot start bwrap: ") + std::strerror(errno));
+    _exit(125);
+}
+
+double now()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// Waits for the child until `seconds` of wall clock have passed; false at the limit.
+bool waitFor(const pid_t pid, int& status, const double seconds)
+{
+    const double end = now() + seconds;
+    sigset_t children;
+    sigemptyset(&children);
+    sigaddset(&children, SIGCHLD);
+    for (;;) {
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) {
+            return true;
+        }
+        const double left = end - now();
+        if (left <= 0) {
+            return false;
+        }
+        const double whole = std::floor(left);
+        const timespec wait = {static_cast<time_t>(whole), static_cast<long>((left - whole) * 1e9)};
+#ifdef __linux__
+        sigtimedwait(&children, nullptr, &wait);
+#else
+        // No sigtimedwait: a short sleep between looks.
+        const timespec nap = {0, std::min(wait.tv_nsec + wait.tv_sec * 1000000000L, 2000000L)};
+        nanosleep(&nap, nullptr);
+#endif
+    }
+}
+
+std::string readAll(const int fd)
+{
+    std::string text;
+    char buffer[512];
+    ssize_t n = 0;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)) {
+        if (n > 0) {
+            text.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    // Inside bwrap: the command itself, started where bwrap has set it up.
+    if (args.size() >= 3 && args[0] == "--inner") {
+        const int ready = std::atoi(args[1].c_str());
+        startCommand(ready, std::vector<std::string>(args.begin() + 2, args.end()));
+    }
+    char* end = nullptr;
+    const double seconds = args.size() >= 2 ? std::strtod(args[0].c_str(), &end) : 0;
+    if (args.size() < 2 || end == args[0].c_str() || *end != '\0' || !(seconds > 0)) {
+        std::fprintf(stderr, "usage: sandbox <seconds> <program> [<argument>...]\n");
+        return 125;
+    }
+    const Setting s = readSetting();
+    const bool channel = isOpen(ownChannel);
+    if (channel) {
+        fcntl(ownChannel, F_SETFD, FD_CLOEXEC);
+    }
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    // Only bwrap starts this program a second time, inside.
+    if (length <= 0 && !s.bwrap.empty()) {
+        refuse("cannot find its own program in /proc/self/exe");
+    }
+    std::vector<std::string> command(args.begin() + 1, args.end());
+    const std::vector<Passed> passed = passScratchFiles(s, command);
+
+    sigset_t children;
+    sigemptyset(&children);
+    sigaddset(&children, SIGCHLD);
+    sigprocmask(SIG_BLOCK, &children, nullptr);
+#ifdef __linux__
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+#endif
+    int pipes[2];
+    if (pipe(pipes) != 0) {
+        refuse("no pipe");
+    }
+    // Above the descriptors the command keeps.
+    const int ready = fcntl(pipes[1], F_DUPFD, 10);
+    const int readyIn = fcntl(pipes[0], F_DUPFD_CLOEXEC, 10);
+    close(pipes[0]);
+    close(pipes[1]);
+    const pid_t pid = fork();
+    if (pid < 0) {
+        refuse("cannot fork");
+    }
+    if (pid == 0) {
+        sigprocmask(SIG_UNBLOCK, &children, nullptr);
+        close(readyIn);
+        child(s, seconds, ready, command,
+              std::string(self, static_cast<std::size_t>(std::max<ssize_t>(length, 0))));
+    }
+    close(ready);
+    int status = 0;
+    const bool ended = waitFor(pid, status, seconds);
+    if (!ended) {
+        kill(-pid, SIGKILL);
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    const std::string started = readAll(readyIn);
+    close(readyIn);
+    killEverything(s, pid);
+    returnScratchFiles(s, passed);
+    if (s.ownUser) {
+        removeIpc(s.user);
+        if (s.bwrap.empty()) {
+            removeSharedFiles(s.user, s.keep, s.shared);
+        }
+    }
+
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    const bool cpuLimit = WIFSIGNALED(status) ? WTERMSIG(status) == SIGXCPU
+                                              : (!s.bwrap.empty() && code == 128 + SIGXCPU);
+    // "s" when the command was being started, then "e<reason>" when it could not be.
+    const std::string failure = started.substr(started.compare(0, 1, "s") == 0 ? 1 : 0);
+    if (!failure.empty() || started.empty()) {
+        if (channel) {
+            writeAll(ownChannel,
+                     "not started: " + (started.empty() ? "the sandbox (bwrap) exited with " +
+                                                              std::to_string(code)
+                                                        : failure.substr(1)));
+        }
+        return code;
+    }
+    if (!ended || cpuLimit) {
+        if (channel) {
+            writeAll(ownChannel, "time limit");
+        }
+        if (s.hold) {
+            for (;;) {
+                pause();
+            }
+        }
+    }
+    return code;
+}
