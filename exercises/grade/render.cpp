@@ -5,7 +5,6 @@
 //   render hand-in <points table> <results.json or -> <folder>     (writes row, feedback, json)
 //   render summary <points table> <hand-ins> <errors> <results.json>...
 //   render first-error <points table> <results.json>               (its first error line)
-//   render from-tsv <points table> <results.tsv>                   (the check's records as JSON)
 // A hand-in's name, status, what it ignored and its isolation come from GRADE_NAME,
 // GRADE_STATUS, GRADE_IGNORED and GRADE_ISOLATION. A points table that cannot be read stops it
 // with exit status 2 and the line at fault.
@@ -651,77 +650,13 @@ std::string summary(const std::vector<Row>& rows, const std::vector<Results>& al
     return out;
 }
 
-// The check's records (results.tsv, a "line" or "case" record a line, fields apart by tabs) as
-// a results file, with each line's points as the points table gives them.
-std::string fromTsv(const std::vector<Row>& rows, const std::string& path)
-{
-    std::ifstream in(path);
-    std::string record;
-    std::vector<std::vector<std::string>> lines;
-    std::vector<std::vector<std::string>> cases;
-    while (std::getline(in, record)) {
-        std::vector<std::string> field;
-        std::size_t from = 0;
-        for (std::size_t tab; (tab = record.find('\t', from)) != std::string::npos;
-             from = tab + 1) {
-            field.push_back(record.substr(from, tab - from));
-        }
-        field.push_back(record.substr(from));
-        field.resize(9);
-        (field[0] == "line" ? lines : cases).push_back(field);
-    }
-    const auto partScore = [&cases](const std::vector<std::string>& line, const std::string& part,
-                                    const double points) {
-        int n = 0;
-        int passed = 0;
-        for (const auto& c : cases) {
-            if (c[1] == line[1] && c[2] == line[3] && c[3] == part) {
-                ++n;
-                passed += c[5] == "pass" ? 1 : 0;
-            }
-        }
-        return n == 0 ? (line[4] == "done" ? points : 0) : points * passed / n;
-    };
-    std::string out =
-        "{\n  \"format\": \"graphs-check-results 1\",\n  \"library_checks\": \"\",\n  "
-        "\"lines\": [";
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const auto& l = lines[i];
-        double points = 0;
-        double possible = 0;
-        for (const Row& row : rows) {
-            if (std::to_string(row.exercise) == l[1] && row.program == l[3]) {
-                possible = row.answer + row.wording;
-                points = l[4] == "error" ? 0
-                                         : partScore(l, "answer", row.answer) +
-                                               partScore(l, "wording", row.wording);
-            }
-        }
-        out += std::string(i == 0 ? "\n" : ",\n") + "    {\"exercise\": " + l[1] +
-               ", \"title\": " + json::quoted(l[2]) + ", \"program\": " + json::quoted(l[3]) +
-               ", \"state\": " + json::quoted(l[4]) + ", \"text\": " + json::quoted(l[7]) +
-               ", \"cases\": " + l[5] + ", \"hidden\": " + l[6] +
-               ", \"points\": " + figure(points) + ", \"possible\": " + figure(possible) + "}";
-    }
-    out += "\n  ],\n  \"cases\": [";
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        const auto& c = cases[i];
-        out += std::string(i == 0 ? "\n" : ",\n") + "    {\"exercise\": " + c[1] +
-               ", \"program\": " + json::quoted(c[2]) + ", \"part\": " + json::quoted(c[3]) +
-               ", \"hidden\": " + (c[4] == "hidden" ? "true" : "false") +
-               ", \"outcome\": " + json::quoted(c[5]) + ", \"rule\": " + json::quoted(c[6]) +
-               ", \"detail\": " + json::quoted(c[7]) + "}";
-    }
-    return out + "\n  ]\n}\n";
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() < 2) {
-        stop("usage: render header|hand-in|summary|first-error|from-tsv <points table> ...");
+        stop("usage: render header|hand-in|summary|first-error <points table> ...");
     }
     const std::vector<Row> rows = readPoints(args[1]);
     if (args[0] == "header" && args.size() == 2) {
@@ -752,10 +687,8 @@ int main(int argc, char** argv)
                 break;
             }
         }
-    } else if (args[0] == "from-tsv" && args.size() == 3) {
-        std::fputs(fromTsv(rows, args[2]).c_str(), stdout);
     } else {
-        stop("usage: render header|hand-in|summary|first-error|from-tsv <points table> ...");
+        stop("usage: render header|hand-in|summary|first-error <points table> ...");
     }
     return 0;
 }

@@ -18,11 +18,6 @@
 //   GRADE_SANDBOX_KEEP       a folder the clean-up of shared folders never enters (the grader's)
 //   GRADE_SANDBOX_SHARED     a file listing, one a line, the folders under /tmp, /var/tmp and
 //                            /dev/shm that every user may write in; unset: they are searched for
-//   GRADE_SANDBOX_SCRATCH    a folder of the caller: arguments naming a file in it are given to
-//                            the command as a copy in <folder>.run-<pid> (a file there that does
-//                            not exist yet as one the command writes, copied back afterwards)
-//   GRADE_SANDBOX_HOLD       1: after a time limit and the clean-up, wait to be killed, for a
-//                            caller that stops the launcher at a time limit of its own
 // After the command, with a user of its own: every process of that user is killed, its System V
 // IPC objects are removed and, without bwrap, its files in /tmp, /var/tmp and /dev/shm.
 #include <algorithm>
@@ -116,10 +111,6 @@ struct Setting {
     long processes = 64;
     std::string keep;
     std::string shared;
-    std::string scratch;
-    // The folder of one run's copies: made afresh for the run, the hand-in's, removed after it.
-    std::string run;
-    bool hold = false;
 };
 
 Setting readSetting()
@@ -156,9 +147,6 @@ Setting readSetting()
     }
     s.keep = setting("GRADE_SANDBOX_KEEP");
     s.shared = setting("GRADE_SANDBOX_SHARED");
-    s.scratch = setting("GRADE_SANDBOX_SCRATCH");
-    s.run = s.folder + ".run-" + std::to_string(getpid());
-    s.hold = setting("GRADE_SANDBOX_HOLD") == "1";
     return s;
 }
 
@@ -365,79 +353,6 @@ void removeSharedFiles(const uid_t user, const std::string& keepPath, const std:
     }
 }
 
-// An argument naming a file in the caller's scratch folder, given to the command as a copy.
-struct Passed {
-    std::size_t index;
-    std::string original;
-    std::string copy;
-    bool output;
-};
-
-bool copyFile(const std::string& from, const std::string& to, const mode_t mode, const int flags)
-{
-    const int in = open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (in < 0) {
-        return false;
-    }
-    const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | flags, mode);
-    bool ok = out >= 0;
-    char buffer[65536];
-    for (ssize_t n = 0; ok && (n = read(in, buffer, sizeof buffer)) > 0;) {
-        ok = write(out, buffer, static_cast<std::size_t>(n)) == n;
-    }
-    close(in);
-    if (out >= 0) {
-        close(out);
-    }
-    return ok;
-}
-
-std::vector<Passed> passScratchFiles(const Setting& s, std::vector<std::string>& command)
-{
-    std::vector<Passed> passed;
-    if (s.scratch.empty()) {
-        return passed;
-    }
-    const std::string prefix = s.scratch + "/";
-    if (mkdir(s.run.c_str(), 0700) != 0 ||
-        (s.ownUser && chown(s.run.c_str(), s.user, s.user) != 0)) {
-        refuse("cannot make " + s.run);
-    }
-    for (std::size_t i = 1; i < command.size(); ++i) {
-        if (command[i].compare(0, prefix.size(), prefix) != 0) {
-            continue;
-        }
-        const std::string copy = s.run + command[i].substr(command[i].rfind('/'));
-        struct stat st {};
-        const bool output = lstat(command[i].c_str(), &st) != 0;
-        if (output) {
-            const int fd = open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-            if (fd < 0 || (s.ownUser && fchown(fd, s.user, s.user) != 0)) {
-                refuse("cannot make " + copy);
-            }
-            close(fd);
-        } else if (!copyFile(command[i], copy, 0444, O_EXCL)) {
-            refuse("cannot copy " + command[i]);
-        }
-        passed.push_back({i, command[i], copy, output});
-        command[i] = copy;
-    }
-    return passed;
-}
-
-void returnScratchFiles(const Setting& s, const std::vector<Passed>& passed)
-{
-    if (s.scratch.empty()) {
-        return;
-    }
-    for (const Passed& p : passed) {
-        if (p.output) {
-            copyFile(p.copy, p.original, 0644, 0);
-        }
-    }
-    removeTree(AT_FDCWD, s.run.c_str());
-}
-
 bool isDirectory(const std::string& path)
 {
     struct stat st {};
@@ -464,9 +379,6 @@ std::vector<std::string> bwrapArguments(const Setting& s, const std::string& sel
                        "/etc/ld.so.cache", "/etc/ld.so.cache", "--proc", "/proc", "--dev", "/dev",
                        "--tmpfs", "/tmp", "--tmpfs", "/dev/shm", "--dir", "/var/tmp",
                        s.writable ? "--bind" : "--ro-bind", s.folder, s.folder});
-    if (!s.scratch.empty()) {
-        a.insert(a.end(), {"--bind", s.run, s.run});
-    }
     a.insert(a.end(), {"--ro-bind", self, self, "--chdir", s.folder, "--unshare-ipc",
                        "--unshare-pid", "--unshare-net", "--unshare-uts", "--die-with-parent",
                        "--new-session", "--", self, "--inner"});
@@ -650,7 +562,6 @@ int main(int argc, char** argv)
         refuse("cannot find its own program in /proc/self/exe");
     }
     std::vector<std::string> command(args.begin() + 1, args.end());
-    const std::vector<Passed> passed = passScratchFiles(s, command);
 
     sigset_t children;
     sigemptyset(&children);
@@ -689,7 +600,6 @@ int main(int argc, char** argv)
     const std::string started = readAll(readyIn);
     close(readyIn);
     killEverything(s, pid);
-    returnScratchFiles(s, passed);
     if (s.ownUser) {
         removeIpc(s.user);
         if (s.bwrap.empty()) {
@@ -714,11 +624,6 @@ int main(int argc, char** argv)
     if (!ended || cpuLimit) {
         if (channel) {
             writeAll(ownChannel, "time limit");
-        }
-        if (s.hold) {
-            for (;;) {
-                pause();
-            }
         }
     }
     return code;
