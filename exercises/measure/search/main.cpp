@@ -193,14 +193,14 @@ int main(int argc, char** argv)
             const Searched matrix = build.search(graph);
             const char* const kind = dense ? "dense" : "sparse";
             for (const auto& [name, searched] :
-                 {std::pair<const char*, const Searched&>{"lists", lists}, {"matrix", matrix}}) {
+                 {std::pair<const char*, const Searched&>{"lists'", lists}, {"matrix's", matrix}}) {
                 std::string wrong = fault(neighbours, searched.order);
                 if (wrong.empty() && !searched.same) {
                     wrong = "the searches timed did not all find what the first one did";
                 }
                 if (!wrong.empty()) {
                     std::fprintf(stderr,
-                                 "measure-search: the %s' bfsOrder from 0 on the %s graph of %d "
+                                 "measure-search: the %s bfsOrder from 0 on the %s graph of %d "
                                  "vertices: %s\n",
                                  name, kind, vertices, wrong.c_str());
                     return 1;
