@@ -8,6 +8,7 @@
 
 #include "measure.h"
 #include "timing.h"
+#include "type_name.h"
 
 #define main lirvaneMain
 #include "Lirvane/main.cpp"
@@ -68,7 +69,7 @@ std::size_t handOn(const Lists& lists, const int u, int* const out)
 
 std::string entryName()
 {
-    return weighted ? "std::pair<int, int>" : "int";
+    return typeName<Entry>();
 }
 
 Measured measureLists(const Workload& work)

@@ -10,23 +10,16 @@
 //   measure --draw FILE.csv      prints the measurements.md that FILE.csv draws
 #include <chrono>
 #include <cstddef>
-#include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <fstream>
-#include <random>
-#include <sstream>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
-#if defined(__APPLE__)
-#include <sys/sysctl.h>
-#endif
-
+#include "graphs.h"
 #include "measure.h"
+#include "provenance.h"
 #include "results.h"
 
 #ifndef GRAPHS_BUILD_TYPE
@@ -41,158 +34,6 @@
 #endif
 
 namespace {
-
-// The value of the first line of the file `path` that starts with `name`, after its colon.
-std::string fieldOf(const char* const path, const std::string& name)
-{
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        const std::size_t colon = line.find(':');
-        if (line.rfind(name, 0) == 0 && colon != std::string::npos) {
-            const std::size_t start = line.find_first_not_of(" \t", colon + 1);
-            return start == std::string::npos ? "" : line.substr(start);
-        }
-    }
-    return "";
-}
-
-std::string processor()
-{
-#if defined(__APPLE__)
-    char brand[256] = {};
-    std::size_t size = sizeof(brand);
-    if (sysctlbyname("machdep.cpu.brand_string", brand, &size, nullptr, 0) == 0) {
-        return std::string(brand) + " (macOS)";
-    }
-#endif
-    for (const char* const field : {"model name", "Model", "Hardware"}) {
-        const std::string name = fieldOf("/proc/cpuinfo", field);
-        if (!name.empty()) {
-            return name + " (Linux)";
-        }
-    }
-    return "not known on this system";
-}
-
-// How many cores a list such as 0-3,8,10-11 names.
-int coresIn(const std::string& list)
-{
-    int count = 0;
-    std::istringstream in(list);
-    std::string range;
-    while (std::getline(in, range, ',')) {
-        int first = 0;
-        int last = 0;
-        char dash = 0;
-        std::istringstream part(range);
-        part >> first;
-        last = part >> dash >> last ? last : first;
-        count += last - first + 1;
-    }
-    return count;
-}
-
-// The cores this process may run on, as its affinity mask allows, out of the machine's.
-std::string cores()
-{
-    const std::string machine = std::to_string(std::thread::hardware_concurrency());
-    const std::string allowed = fieldOf("/proc/self/status", "Cpus_allowed_list");
-    if (!allowed.empty()) {
-        return std::to_string(coresIn(allowed)) + " of the " + machine +
-               " logical cores, as its affinity mask allows: " + allowed;
-    }
-#if defined(__APPLE__)
-    return "any of the " + machine + " logical cores (macOS has no affinity masks)";
-#else
-    return machine + " logical cores (this system's affinity mask is not read)";
-#endif
-}
-
-std::string compiler()
-{
-    std::string name;
-#if defined(__clang__)
-#if defined(__apple_build_version__)
-    name = "Apple Clang ";
-#else
-    name = "Clang ";
-#endif
-    name += std::to_string(__clang_major__) + '.' + std::to_string(__clang_minor__) + '.' +
-            std::to_string(__clang_patchlevel__);
-#elif defined(__GNUC__)
-    name = "GCC " + std::to_string(__GNUC__) + '.' + std::to_string(__GNUC_MINOR__) + '.' +
-           std::to_string(__GNUC_PATCHLEVEL__);
-#elif defined(_MSC_VER)
-    name = "MSVC " + std::to_string(_MSC_FULL_VER);
-#else
-    name = "a compiler it does not know";
-#endif
-#if defined(_LIBCPP_VERSION)
-    const int version = _LIBCPP_VERSION;
-    name += ", libc++ " + std::to_string(version >= 100000 ? version / 10000 : version / 1000);
-#elif defined(__GLIBCXX__)
-    name += ", libstdc++ " + std::to_string(_GLIBCXX_RELEASE);
-#elif defined(_MSVC_STL_VERSION)
-    name += ", Microsoft STL " + std::to_string(_MSVC_STL_VERSION);
-#endif
-    return name;
-}
-
-std::string now()
-{
-    const std::time_t time = std::time(nullptr);
-    char text[32] = {};
-    std::strftime(text, sizeof(text), "%Y-%m-%d %H:%M UTC", std::gmtime(&time));
-    return text;
-}
-
-// Random numbers drawn from std::mt19937's own output, which the standard fixes, rather than
-// through the standard library's distributions and std::shuffle, which each library implements
-// its own way: so every compiler and library measures the same graphs and the same queries.
-class Random {
-public:
-    explicit Random(const std::uint32_t seed)
-        : engine(seed)
-    {
-    }
-
-    // A whole number from 0 to below `bound`.
-    int below(const int bound)
-    {
-        return static_cast<int>((std::uint64_t{engine()} * static_cast<std::uint64_t>(bound)) >>
-                                32U);
-    }
-
-    // True with the chance `chance`.
-    bool chance(const double chance)
-    {
-        return static_cast<double>(engine()) < chance * 4294967296.0;
-    }
-
-private:
-    std::mt19937 engine;
-};
-
-// Each pair of distinct vertices is an edge with the same chance, so there are no repeats and
-// no self-loops; the edges are added in a random order.
-std::vector<std::pair<int, int>> randomEdges(const int vertices, const bool dense, Random& random)
-{
-    const double chance = dense ? 0.5 : 4.0 / (vertices - 1);
-    std::vector<std::pair<int, int>> edges;
-    for (int u = 0; u < vertices; ++u) {
-        for (int v = u + 1; v < vertices; ++v) {
-            if (random.chance(chance)) {
-                edges.emplace_back(u, v);
-            }
-        }
-    }
-    // Fisher and Yates's shuffle.
-    for (std::size_t i = edges.size(); i > 1; --i) {
-        std::swap(edges[i - 1], edges[random.below(static_cast<int>(i))]);
-    }
-    return edges;
-}
 
 // What the two representations found differently, or "" if nothing.
 std::string disagreement(const Workload& work, const Measured& lists, const Measured& matrix)
@@ -273,8 +114,6 @@ int main(int argc, char** argv)
     }
     const auto start = std::chrono::steady_clock::now();
     const int largest = quick ? 1024 : 4096;
-    constexpr std::size_t queryCount = std::size_t{1} << 17;
-    constexpr std::size_t visitCount = std::size_t{1} << 14;
     constexpr int runs = 5;
     Random random(20240601);
 
@@ -299,14 +138,9 @@ int main(int argc, char** argv)
                 "matrix B", "lists lookup", "matrix lookup", "lists visit", "matrix visit");
     for (const bool dense : {false, true}) {
         for (int vertices = 16; vertices <= largest; vertices *= 2) {
-            Workload work{vertices, randomEdges(vertices, dense, random), {}, {}, runs};
-            for (std::size_t i = 0; i < queryCount; ++i) {
-                const int u = random.below(vertices);
-                work.queries.emplace_back(u, random.below(vertices));
-            }
-            for (std::size_t i = 0; i < visitCount; ++i) {
-                work.visits.push_back(random.below(vertices));
-            }
+            Drawn drawn = drawGraph(vertices, dense, random);
+            const Workload work{vertices, std::move(drawn.edges), std::move(drawn.queries),
+                                std::move(drawn.visits), runs};
             const Measured lists = measureLists(work);
             const Measured matrix = measureMatrix(work);
             const std::string differs = disagreement(work, lists, matrix);

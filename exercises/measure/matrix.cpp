@@ -6,11 +6,11 @@
 #include <cstddef>
 #include <memory>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "measure.h"
 #include "timing.h"
+#include "type_name.h"
 
 #define main mordixMain
 #include "Mordix/main.cpp"
@@ -35,21 +35,7 @@ std::size_t handOn(const Cell* const row, const std::size_t size, int* const out
 
 std::string cellName()
 {
-    if constexpr (std::is_same_v<Cell, int>) {
-        return "int";
-    } else if constexpr (std::is_same_v<Cell, bool>) {
-        return "bool";
-    } else if constexpr (std::is_same_v<Cell, char>) {
-        return "char";
-    } else if constexpr (std::is_same_v<Cell, signed char>) {
-        return "signed char";
-    } else if constexpr (std::is_same_v<Cell, unsigned char>) {
-        return "unsigned char";
-    } else if constexpr (std::is_same_v<Cell, short>) {
-        return "short";
-    } else {
-        return "a type of " + std::to_string(sizeof(Cell)) + " bytes";
-    }
+    return typeName<Cell>();
 }
 
 Measured measureMatrix(const Workload& work)

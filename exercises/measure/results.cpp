@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <iomanip>
 #include <sstream>
 #include <stdexcept>
@@ -34,6 +35,39 @@ std::string csvHeader()
     return header;
 }
 
+Row parseRow(const std::string& line)
+{
+    const std::vector<std::string> cells = csvFields(line);
+    constexpr std::size_t columns = 5 + 3 * std::size(timeNames);
+    Row row{};
+    if (cells.size() != columns) {
+        throw std::runtime_error("it has " + std::to_string(cells.size()) + " fields, not " +
+                                 std::to_string(columns));
+    }
+    if (cells[1] != "sparse" && cells[1] != "dense") {
+        throw std::runtime_error("its graph is '" + cells[1] + "', neither sparse nor dense");
+    }
+    row.dense = cells[1] == "dense";
+    bool numbers = parseField(cells[0], row.vertices) && parseField(cells[2], row.edges) &&
+                   parseField(cells[3], row.listsBytes) && parseField(cells[4], row.matrixBytes);
+    std::size_t cell = 5;
+    for (Spread Row::*const member : timeMembers) {
+        Spread& spread = row.*member;
+        numbers = numbers && parseField(cells[cell], spread.median) &&
+                  parseField(cells[cell + 1], spread.lowest) &&
+                  parseField(cells[cell + 2], spread.highest);
+        cell += 3;
+    }
+    if (!numbers || row.vertices <= 0) {
+        throw std::runtime_error("a field that should be a number is not one");
+    }
+    return row;
+}
+
+using Value = double (*)(const Row&);
+
+} // namespace
+
 std::string fixed(const double value, const int decimals)
 {
     std::ostringstream text;
@@ -41,7 +75,7 @@ std::string fixed(const double value, const int decimals)
     return text.str();
 }
 
-std::vector<std::string> fields(const std::string& line)
+std::vector<std::string> csvFields(const std::string& line)
 {
     std::vector<std::string> result;
     std::istringstream in(line);
@@ -55,88 +89,76 @@ std::vector<std::string> fields(const std::string& line)
     return result;
 }
 
-// The whole of `text` as a number of type T, or false.
-template <class T> bool parse(const std::string& text, T& value)
+std::string chartHead(const std::string& title, const std::string& unit, const std::string& axis)
 {
-    std::istringstream in(text);
-    in >> value;
-    return !text.empty() && !in.fail() && in.peek() == std::istringstream::traits_type::eof();
+    return "```mermaid\n"
+           "---\n"
+           "config:\n"
+           "  xyChart:\n"
+           "    showLegend: true\n"
+           "  themeVariables:\n"
+           "    xyChart:\n"
+           "      plotColorPalette: \"#2f7ed8, #d9480f, #0a9396, #ae3ec9\"\n"
+           "---\n"
+           "xychart-beta\n"
+           "    title \"" +
+           title + "\"\n    x-axis \"vertices V, doubling\" [" + axis + "]\n    y-axis \"" + unit +
+           "\"\n";
 }
 
-Row parseRow(const std::string& line)
+void writeProvenance(std::ostream& out, const Provenance& provenance)
 {
-    const std::vector<std::string> cells = fields(line);
-    constexpr std::size_t columns = 5 + 3 * std::size(timeNames);
-    Row row{};
-    if (cells.size() != columns) {
-        throw std::runtime_error("it has " + std::to_string(cells.size()) + " fields, not " +
-                                 std::to_string(columns));
+    for (const auto& [name, value] : provenance) {
+        out << "# " << name << ": " << value << '\n';
     }
-    if (cells[1] != "sparse" && cells[1] != "dense") {
-        throw std::runtime_error("its graph is '" + cells[1] + "', neither sparse nor dense");
-    }
-    row.dense = cells[1] == "dense";
-    bool numbers = parse(cells[0], row.vertices) && parse(cells[2], row.edges) &&
-                   parse(cells[3], row.listsBytes) && parse(cells[4], row.matrixBytes);
-    std::size_t cell = 5;
-    for (Spread Row::*const member : timeMembers) {
-        Spread& spread = row.*member;
-        numbers = numbers && parse(cells[cell], spread.median) &&
-                  parse(cells[cell + 1], spread.lowest) && parse(cells[cell + 2], spread.highest);
-        cell += 3;
-    }
-    if (!numbers || row.vertices <= 0) {
-        throw std::runtime_error("a field that should be a number is not one");
-    }
-    return row;
 }
 
-// A series of a chart: one value a row, for the rows of one density, to one decimal.
-template <class Value>
-std::string series(const std::vector<Row>& rows, const bool dense, const Value value)
+Provenance readCsvLines(std::istream& in, const std::string& header,
+                        const std::function<void(const std::string&)>& row)
 {
-    std::string text = "[";
-    for (const Row& row : rows) {
-        if (row.dense == dense) {
-            text += (text.size() > 1 ? ", " : "") + fixed(value(row), 1);
+    Provenance provenance;
+    std::string line;
+    int number = 0;
+    bool seen = false;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        try {
+            if (!seen && line.rfind("# ", 0) == 0) {
+                const std::size_t colon = line.find(": ");
+                if (colon == std::string::npos) {
+                    throw std::runtime_error("it is a comment with no 'name: value'");
+                }
+                provenance.emplace_back(line.substr(2, colon - 2), line.substr(colon + 2));
+            } else if (!seen) {
+                if (line != header) {
+                    throw std::runtime_error("it is not the header " + header);
+                }
+                seen = true;
+            } else {
+                row(line);
+            }
+        } catch (const std::runtime_error& error) {
+            throw std::runtime_error("line " + std::to_string(number) +
+                                     " cannot be read: " + error.what());
         }
     }
-    return text + ']';
-}
-
-template <class Value>
-std::string chart(const std::vector<Row>& rows, const std::string& title, const std::string& unit,
-                  const Value lists, const Value matrix)
-{
-    std::string axis;
-    for (const Row& row : rows) {
-        if (!row.dense) {
-            axis += (axis.empty() ? "" : ", ") + std::to_string(row.vertices);
-        }
+    if (!seen) {
+        throw std::runtime_error("it has no header line " + header);
     }
-    std::string text = "```mermaid\n"
-                       "---\n"
-                       "config:\n"
-                       "  xyChart:\n"
-                       "    showLegend: true\n"
-                       "  themeVariables:\n"
-                       "    xyChart:\n"
-                       "      plotColorPalette: \"#2f7ed8, #d9480f, #0a9396, #ae3ec9\"\n"
-                       "---\n"
-                       "xychart-beta\n";
-    text += "    title \"" + title + "\"\n";
-    text += "    x-axis \"vertices V, doubling\" [" + axis + "]\n";
-    text += "    y-axis \"" + unit + "\"\n";
-    text += "    line \"lists, E ≈ 2V\" " + series(rows, false, lists) + "\n";
-    text += "    line \"matrix, E ≈ 2V\" " + series(rows, false, matrix) + "\n";
-    text += "    line \"lists, E ≈ V²/4\" " + series(rows, true, lists) + "\n";
-    text += "    line \"matrix, E ≈ V²/4\" " + series(rows, true, matrix) + "\n";
-    return text + "```\n";
+    return provenance;
 }
 
-using Value = double (*)(const Row&);
-
-} // namespace
+std::string provenanceText(const Provenance& provenance)
+{
+    std::string text;
+    for (const auto& [name, value] : provenance) {
+        text += "- " + name + ": " + value + "\n";
+    }
+    return text;
+}
 
 Spread spreadOf(std::vector<double> times)
 {
@@ -152,9 +174,7 @@ Spread spreadOf(std::vector<double> times)
 
 void writeCsv(std::ostream& out, const Record& record)
 {
-    for (const auto& [name, value] : record.provenance) {
-        out << "# " << name << ": " << value << '\n';
-    }
+    writeProvenance(out, record.provenance);
     out << csvHeader() << '\n';
     for (const Row& row : record.rows) {
         out << row.vertices << ',' << densityName(row.dense) << ',' << row.edges << ','
@@ -171,46 +191,14 @@ void writeCsv(std::ostream& out, const Record& record)
 Record readCsv(std::istream& in)
 {
     Record record;
-    std::string line;
-    int number = 0;
-    bool header = false;
-    while (std::getline(in, line)) {
-        ++number;
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        try {
-            if (!header && line.rfind("# ", 0) == 0) {
-                const std::size_t colon = line.find(": ");
-                if (colon == std::string::npos) {
-                    throw std::runtime_error("it is a comment with no 'name: value'");
-                }
-                record.provenance.emplace_back(line.substr(2, colon - 2), line.substr(colon + 2));
-            } else if (!header) {
-                if (line != csvHeader()) {
-                    throw std::runtime_error("it is not the header " + csvHeader());
-                }
-                header = true;
-            } else {
-                record.rows.push_back(parseRow(line));
-            }
-        } catch (const std::runtime_error& error) {
-            throw std::runtime_error("line " + std::to_string(number) +
-                                     " cannot be read: " + error.what());
-        }
-    }
-    if (!header) {
-        throw std::runtime_error("it has no header line " + csvHeader());
-    }
+    record.provenance = readCsvLines(
+        in, csvHeader(), [&](const std::string& line) { record.rows.push_back(parseRow(line)); });
     return record;
 }
 
 std::string drawCharts(const Record& record)
 {
-    std::string text;
-    for (const auto& [name, value] : record.provenance) {
-        text += "- " + name + ": " + value + "\n";
-    }
+    std::string text = provenanceText(record.provenance);
     // Lines of at most 100 characters, as the rest of the exercise's text.
     text += "\n"
             "Each point of a chart is the median of the runs; the table under the charts gives "

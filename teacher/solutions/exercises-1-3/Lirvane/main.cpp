@@ -4,6 +4,7 @@
 // endpoint to the other's list, so every edge is stored twice and the lists keep insertion order.
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <iostream>
 #include <stdexcept>
@@ -66,6 +67,28 @@ bool removeEdge(std::vector<std::vector<Entry>>& adjList, const int u, const int
     std::vector<Entry>& fromV = adjList[v];
     fromV.erase(std::find(fromV.begin(), fromV.end(), u));
     return true;
+}
+
+// The vertices in the order a breadth-first search from `start` first reaches them, taking each
+// vertex's neighbours in list order. A vertex is marked as it joins the queue, so that it joins it
+// once however many lists hold it. A bad start is refused as addEdge refuses a bad vertex.
+std::vector<int> bfsOrder(const std::vector<std::vector<Entry>>& adjList, const int start)
+{
+    checkVertex(adjList, start, "bfsOrder");
+    std::vector<bool> reached(adjList.size(), false);
+    // The order is the queue too: the lists of the vertices before `next` have been read.
+    std::vector<int> order{start};
+    reached[start] = true;
+    for (std::size_t next = 0; next < order.size(); ++next) {
+        for (const Entry& entry : adjList[order[next]]) {
+            const int neighbour = entry;
+            if (!reached[neighbour]) {
+                reached[neighbour] = true;
+                order.push_back(neighbour);
+            }
+        }
+    }
+    return order;
 }
 
 // One line per vertex, flushed at once so that each line reaches the reader as it is written.

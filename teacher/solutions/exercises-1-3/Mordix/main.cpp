@@ -73,6 +73,39 @@ bool removeEdge(Cell adjMatrix[][vertexCount], const int u, const int v)
     return there;
 }
 
+// Fills `order` with the vertices in the order a breadth-first search from `start` first reaches
+// them, taking neighbours by increasing index, and returns how many it reached. A bad start stops
+// the program as addEdge does.
+int bfsOrder(const Cell adjMatrix[][vertexCount], const int start, int order[])
+{
+    char call[64];
+    std::snprintf(call, sizeof call, "bfsOrder(%d)", start);
+    checkVertices(call, start, start);
+    // The queue in the order reached, with a spare place at its end for the column written by a
+    // cell that adds no vertex once every vertex is reached.
+    int queue[vertexCount + 1];
+    bool reached[vertexCount] = {};
+    queue[0] = start;
+    reached[start] = true;
+    int count = 1;
+    for (int next = 0; next < count; ++next) {
+        const Cell* const row = adjMatrix[queue[next]];
+        // Every cell of the row is read and its column written at the queue's end, which moves
+        // past it only for a neighbour not yet reached: the same steps whatever a cell holds, as
+        // in exercise 6's visit. A vertex is marked as it joins the queue, so it joins it once.
+        for (int v = 0; v < vertexCount; ++v) {
+            const bool joins = (row[v] != 0) & !reached[v];
+            queue[count] = v;
+            count += joins ? 1 : 0;
+            reached[v] = reached[v] | joins;
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        order[i] = queue[i];
+    }
+    return count;
+}
+
 // One line per row. Nothing is flushed here: into a file or a pipe, stdio writes the text out a
 // full buffer at a time, and the rest when main flushes at the end.
 void displayMatrix(const Cell adjMatrix[][vertexCount])
