@@ -320,6 +320,8 @@ void runGroup(Judge& judge, Group& group)
                                                            standing.state + ": " + standing.text));
             continue;
         }
+        // A hidden case skipped after a time limit was judged all the same: it counts as failed.
+        group.hiddenRun += c.hidden ? 1 : 0;
         if (timedOut) {
             Part part;
             part.outcome = "skipped";
@@ -328,7 +330,6 @@ void runGroup(Judge& judge, Group& group)
             group.parts.emplace_back(&c, part);
             continue;
         }
-        group.hiddenRun += c.hidden ? 1 : 0;
         bool limit = false;
         for (const Part& part : judge.runCase(*group.program, c, *group.runner,
                                               group.started->status, group.size, limit)) {
