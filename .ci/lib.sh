@@ -82,7 +82,7 @@ copy_tree() {
 
 # Replaces the whole line $2 of file $1 with $3; the line must be there.
 edit_line() {
-    grep -qxF "$2" "$1" || die "$1 has no line '$2' to edit"
+    grep -qxF -e "$2" "$1" || die "$1 has no line '$2' to edit"
     LINE=$2 NEW=$3 perl -i -pe 'if ($_ eq "$ENV{LINE}\n") { $_ = "$ENV{NEW}\n" }' "$1"
 }
 
