@@ -19,19 +19,8 @@
 
 #include "graphs.h"
 #include "measure.h"
-#include "provenance.h"
 #include "results.h"
-
-#ifndef GRAPHS_BUILD_TYPE
-#define GRAPHS_BUILD_TYPE "not known"
-#endif
-#ifndef GRAPHS_BUILD_FLAGS
-#define GRAPHS_BUILD_FLAGS ""
-#endif
-// The command that remakes the results, when the build names one; otherwise the one that ran.
-#ifndef GRAPHS_COMMAND
-#define GRAPHS_COMMAND ""
-#endif
+#include "run.h"
 
 namespace {
 
@@ -65,74 +54,36 @@ std::string disagreement(const Workload& work, const Measured& lists, const Meas
     return "";
 }
 
-// A time of the table: its median, then its lowest and highest in brackets.
-std::string timeText(const Spread& spread)
-{
-    char text[64] = {};
-    std::snprintf(text, sizeof(text), "%.1f (%.1f-%.1f)", spread.median, spread.lowest,
-                  spread.highest);
-    return text;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc == 3 && std::string(argv[1]) == "--draw") {
-        std::ifstream in(argv[2]);
-        if (!in) {
-            std::fprintf(stderr, "measure: cannot read %s\n", argv[2]);
-            return 1;
-        }
-        try {
-            std::fputs(drawCharts(readCsv(in)).c_str(), stdout);
-        } catch (const std::runtime_error& error) {
-            std::fprintf(stderr, "measure: %s: %s\n", argv[2], error.what());
-            return 1;
-        }
-        return 0;
+        return drawFile("measure", argv[2],
+                        [](std::istream& in) { return drawCharts(readCsv(in)); });
     }
     bool quick = false;
     std::string folder = ".";
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (argument == "--quick") {
-            quick = true;
-        } else if (argument.rfind('-', 0) == 0 || i + 1 < argc) {
-            std::fprintf(stderr, "usage: measure [--quick] [FOLDER] | measure --draw FILE.csv\n");
-            return 2;
-        } else {
-            folder = argument;
-        }
+    if (!readArguments(argc, argv, quick, folder)) {
+        std::fprintf(stderr, "usage: measure [--quick] [FOLDER] | measure --draw FILE.csv\n");
+        return 2;
     }
-    std::string command = GRAPHS_COMMAND;
-    if (command.empty()) {
-        command = argv[0];
-        for (int i = 1; i < argc; ++i) {
-            command += std::string(" ") + argv[i];
-        }
-    }
+    const std::string command = commandLine(argc, argv);
     const auto start = std::chrono::steady_clock::now();
     const int largest = quick ? 1024 : 4096;
     constexpr int runs = 5;
     Random random(20240601);
 
     Record record;
-    record.provenance = {
-        {"processor", processor()},
-        {"cores", cores()},
-        {"compiler", compiler()},
-        {"build", std::string(GRAPHS_BUILD_TYPE) + ", flags `" + GRAPHS_BUILD_FLAGS + "`"},
-        {"date", now()},
-        {"exercises",
-         "Lirvane's Entry is `" + entryName() + "`, Mordix's Cell is `" + cellName() + "`"},
-        {"work", std::to_string(runs) + " runs of 2^17 queries and 2^14 visits each, V to " +
-                     std::to_string(largest)},
-        {"command", "`" + command + "`"},
-    };
-    for (const auto& [name, value] : record.provenance) {
-        std::printf("%s: %s\n", name.c_str(), value.c_str());
-    }
+    record.provenance = machineProvenance();
+    record.provenance.insert(
+        record.provenance.end(),
+        {{"exercises",
+          "Lirvane's Entry is `" + entryName() + "`, Mordix's Cell is `" + cellName() + "`"},
+         {"work", std::to_string(runs) + " runs of 2^17 queries and 2^14 visits each, V to " +
+                      std::to_string(largest)},
+         {"command", "`" + command + "`"}});
+    printProvenance(record.provenance);
     std::printf("\nbytes as counted; times in ns, the median (lowest-highest) of %d runs\n", runs);
     std::printf("%5s %6s %7s %8s %9s %23s %23s %23s %23s\n", "V", "graph", "E", "lists B",
                 "matrix B", "lists lookup", "matrix lookup", "lists visit", "matrix visit");
@@ -172,23 +123,13 @@ int main(int argc, char** argv)
         }
     }
 
-    // The charts are drawn from the file as written, as they are from a recorded one.
     const std::string csvPath = folder + "/measurements.csv";
     const std::string chartsPath = folder + "/measurements.md";
-    {
-        std::ofstream csv(csvPath);
-        writeCsv(csv, record);
-        csv.close();
-        std::ifstream written(csvPath);
-        std::ofstream charts(chartsPath);
-        if (csv) {
-            charts << drawCharts(readCsv(written));
-        }
-        charts.close();
-        if (!csv || !charts) {
-            std::perror("measure: writing the results");
-            return 1;
-        }
+    if (!writeResults(
+            csvPath, chartsPath, [&](std::ostream& out) { writeCsv(out, record); },
+            [](std::istream& in) { return drawCharts(readCsv(in)); })) {
+        std::perror("measure: writing the results");
+        return 1;
     }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     std::printf("\nboth representations found the same joined pairs and the same neighbours\n"

@@ -26,13 +26,7 @@ std::string densityName(const bool dense)
 
 std::string csvHeader()
 {
-    std::string header = "vertices,graph,edges,lists_bytes,matrix_bytes";
-    for (const char* name : timeNames) {
-        for (const char* part : {"median", "lowest", "highest"}) {
-            header += std::string(",") + name + "_ns_" + part;
-        }
-    }
-    return header;
+    return csvHeaderOf("vertices,graph,edges,lists_bytes,matrix_bytes", timeNames);
 }
 
 Row parseRow(const std::string& line)
@@ -40,24 +34,11 @@ Row parseRow(const std::string& line)
     const std::vector<std::string> cells = csvFields(line);
     constexpr std::size_t columns = 5 + 3 * std::size(timeNames);
     Row row{};
-    if (cells.size() != columns) {
-        throw std::runtime_error("it has " + std::to_string(cells.size()) + " fields, not " +
-                                 std::to_string(columns));
-    }
-    if (cells[1] != "sparse" && cells[1] != "dense") {
-        throw std::runtime_error("its graph is '" + cells[1] + "', neither sparse nor dense");
-    }
-    row.dense = cells[1] == "dense";
-    bool numbers = parseField(cells[0], row.vertices) && parseField(cells[2], row.edges) &&
-                   parseField(cells[3], row.listsBytes) && parseField(cells[4], row.matrixBytes);
-    std::size_t cell = 5;
-    for (Spread Row::*const member : timeMembers) {
-        Spread& spread = row.*member;
-        numbers = numbers && parseField(cells[cell], spread.median) &&
-                  parseField(cells[cell + 1], spread.lowest) &&
-                  parseField(cells[cell + 2], spread.highest);
-        cell += 3;
-    }
+    row.dense = denseField(cells, columns);
+    const bool numbers = parseField(cells[0], row.vertices) && parseField(cells[2], row.edges) &&
+                         parseField(cells[3], row.listsBytes) &&
+                         parseField(cells[4], row.matrixBytes) &&
+                         parseSpreads(cells, 5, row, timeMembers);
     if (!numbers || row.vertices <= 0) {
         throw std::runtime_error("a field that should be a number is not one");
     }
@@ -73,6 +54,18 @@ std::string fixed(const double value, const int decimals)
     std::ostringstream text;
     text << std::fixed << std::setprecision(decimals) << value;
     return text.str();
+}
+
+bool denseField(const std::vector<std::string>& cells, const std::size_t columns)
+{
+    if (cells.size() != columns) {
+        throw std::runtime_error("it has " + std::to_string(cells.size()) + " fields, not " +
+                                 std::to_string(columns));
+    }
+    if (cells[1] != "sparse" && cells[1] != "dense") {
+        throw std::runtime_error("its graph is '" + cells[1] + "', neither sparse nor dense");
+    }
+    return cells[1] == "dense";
 }
 
 std::vector<std::string> csvFields(const std::string& line)
@@ -174,40 +167,36 @@ Spread spreadOf(std::vector<double> times)
 
 void writeCsv(std::ostream& out, const Record& record)
 {
-    writeProvenance(out, record.provenance);
-    out << csvHeader() << '\n';
-    for (const Row& row : record.rows) {
-        out << row.vertices << ',' << densityName(row.dense) << ',' << row.edges << ','
-            << row.listsBytes << ',' << row.matrixBytes;
-        for (Spread Row::*const member : timeMembers) {
-            const Spread& spread = row.*member;
-            out << ',' << fixed(spread.median, 2) << ',' << fixed(spread.lowest, 2) << ','
-                << fixed(spread.highest, 2);
-        }
-        out << '\n';
-    }
+    writeRecord(
+        out, record, csvHeader(),
+        [](std::ostream& line, const Row& row) {
+            line << ',' << row.listsBytes << ',' << row.matrixBytes;
+        },
+        timeMembers);
 }
 
 Record readCsv(std::istream& in)
 {
-    Record record;
-    record.provenance = readCsvLines(
-        in, csvHeader(), [&](const std::string& line) { record.rows.push_back(parseRow(line)); });
-    return record;
+    return readRecord<Record>(in, csvHeader(), parseRow);
+}
+
+std::string chartsOpening(const Provenance& provenance)
+{
+    // Lines of at most 100 characters, as the rest of the exercise's text.
+    return provenanceText(provenance) +
+           "\n"
+           "Each point of a chart is the median of the runs; the table under the charts gives "
+           "each time as its\n"
+           "median (lowest–highest). The vertex axis doubles at each step, so its even spacing "
+           "reads as a log\n"
+           "scale. Lists in blue (E ≈ 2V) and teal (E ≈ V²/4), the matrix in orange (E ≈ 2V) and "
+           "purple\n";
 }
 
 std::string drawCharts(const Record& record)
 {
-    std::string text = provenanceText(record.provenance);
-    // Lines of at most 100 characters, as the rest of the exercise's text.
-    text += "\n"
-            "Each point of a chart is the median of the runs; the table under the charts gives "
-            "each time as its\n"
-            "median (lowest–highest). The vertex axis doubles at each step, so its even spacing "
-            "reads as a log\n"
-            "scale. Lists in blue (E ≈ 2V) and teal (E ≈ V²/4), the matrix in orange (E ≈ 2V) and "
-            "purple\n"
-            "(E ≈ V²/4); the matrix's bytes do not depend on E, so in the first chart its purple "
+    std::string text = chartsOpening(record.provenance);
+    text += "(E ≈ V²/4); the matrix's bytes do not depend on E, so in the first chart its purple "
             "line hides its\n"
             "orange one.\n\n";
     const std::vector<Row>& rows = record.rows;

@@ -4,6 +4,7 @@
 #ifndef GRAPHS_MEASURE_RESULTS_H
 #define GRAPHS_MEASURE_RESULTS_H
 
+#include <cstddef>
 #include <functional>
 #include <istream>
 #include <ostream>
@@ -70,16 +71,86 @@ template <class T> bool parseField(const std::string& text, T& value)
     return !text.empty() && !in.fail() && in.peek() == std::istringstream::traits_type::eof();
 }
 
+// The CSV's header: `columns`, then the median, lowest and highest of each time of `times`.
+template <std::size_t N>
+std::string csvHeaderOf(const std::string& columns, const char* const (&times)[N])
+{
+    std::string header = columns;
+    for (const char* name : times) {
+        for (const char* part : {"median", "lowest", "highest"}) {
+            header += std::string(",") + name + "_ns_" + part;
+        }
+    }
+    return header;
+}
+
+// Whether the row of CSV fields `cells` is of a dense graph; throws std::runtime_error saying
+// why if it has not `columns` fields or its graph is neither sparse nor dense.
+bool denseField(const std::vector<std::string>& cells, std::size_t columns);
+
+// Reads the times `members` of `row`, each median, lowest and highest, from the fields of
+// `cells` from `cell` on; false if one is not a number.
+template <class R, std::size_t N>
+bool parseSpreads(const std::vector<std::string>& cells, std::size_t cell, R& row,
+                  Spread R::*const (&members)[N])
+{
+    bool numbers = true;
+    for (Spread R::*const member : members) {
+        Spread& spread = row.*member;
+        numbers = numbers && parseField(cells[cell], spread.median) &&
+                  parseField(cells[cell + 1], spread.lowest) &&
+                  parseField(cells[cell + 2], spread.highest);
+        cell += 3;
+    }
+    return numbers;
+}
+
 // A line `# name: value` for each pair.
 void writeProvenance(std::ostream& out, const Provenance& provenance);
+
+// Writes the record's provenance, `header`, then a line per row: its vertices, graph and edges,
+// what `counts` writes of it, then its times `members`, each median, lowest and highest, to two
+// decimals.
+template <class Rec, class Counts, class R, std::size_t N>
+void writeRecord(std::ostream& out, const Rec& record, const std::string& header, Counts counts,
+                 Spread R::*const (&members)[N])
+{
+    writeProvenance(out, record.provenance);
+    out << header << '\n';
+    for (const R& row : record.rows) {
+        out << row.vertices << ',' << (row.dense ? "dense" : "sparse") << ',' << row.edges;
+        counts(out, row);
+        for (Spread R::*const member : members) {
+            const Spread& spread = row.*member;
+            out << ',' << fixed(spread.median, 2) << ',' << fixed(spread.lowest, 2) << ','
+                << fixed(spread.highest, 2);
+        }
+        out << '\n';
+    }
+}
 
 // Reads the provenance lines, then the header, which must be `header`, then hands each line after
 // it to `row`; throws std::runtime_error naming the line it, or `row`, cannot read.
 Provenance readCsvLines(std::istream& in, const std::string& header,
                         const std::function<void(const std::string&)>& row);
 
+// A record of type Rec from what writeRecord wrote with `header`, each row read by `parse`; throws
+// std::runtime_error naming the line it cannot read.
+template <class Rec, class Parse>
+Rec readRecord(std::istream& in, const std::string& header, Parse parse)
+{
+    Rec record;
+    record.provenance = readCsvLines(
+        in, header, [&](const std::string& line) { record.rows.push_back(parse(line)); });
+    return record;
+}
+
 // The provenance as a Markdown list.
 std::string provenanceText(const Provenance& provenance);
+
+// The opening of a page of charts: the provenance, then what its charts show, up to how the
+// charts of both kinds of graph are told apart; the page says the rest.
+std::string chartsOpening(const Provenance& provenance);
 
 // A chart's opening, in the palette both measurements use, up to its y axis.
 std::string chartHead(const std::string& title, const std::string& unit, const std::string& axis);

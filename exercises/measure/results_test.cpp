@@ -1,38 +1,12 @@
 // The drawing of exercise 6's results: what measurements.md shows of a measurements.csv, and the
 // charts that exercises/6-recorded-run.md shows, which must be what it draws from the recorded run.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstddef>
-#include <fstream>
 #include <sstream>
-#include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "results.h"
+#include "results_test.h"
 
 namespace {
-
-// The file's text with LF line ends, as a checkout with CRLF ones holds the same.
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string lines = text.str();
-    lines.erase(std::remove(lines.begin(), lines.end(), '\r'), lines.end());
-    return lines;
-}
-
-std::size_t count(const std::string& text, const std::string& part)
-{
-    std::size_t found = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-        ++found;
-    }
-    return found;
-}
 
 const std::string header =
     "vertices,graph,edges,lists_bytes,matrix_bytes,lists_lookup_ns_median,lists_lookup_ns_lowest,"
@@ -123,29 +97,21 @@ TEST(Results, ReadBackAsWritten)
 TEST(Results, NameTheLineTheyCannotRead)
 {
     const std::string row = "16,sparse,30,720,1024,1,1,1,1,1,1,1,1,1,1,1,1\n";
-    struct Case {
-        std::string csv;
-        std::string message;
-    };
-    const std::vector<Case> cases = {
-        {"# a comment\n" + header, "line 1 cannot be read: it is a comment with no 'name: value'"},
-        {row, "line 1 cannot be read: it is not the header " + header.substr(0, header.size() - 1)},
-        {header + "16,sparse,30\n", "line 2 cannot be read: it has 3 fields, not 17"},
-        {header + row + "16,medium,30,720,1024,1,1,1,1,1,1,1,1,1,1,1,1\n",
-         "line 3 cannot be read: its graph is 'medium', neither sparse nor dense"},
-        {header + "16,sparse,30,720,1024,1,1,1,1,1,1,1,1,1,1,1,x\n",
-         "line 2 cannot be read: a field that should be a number is not one"},
-        {"# processor: a test\n", "it has no header line " + header.substr(0, header.size() - 1)},
-    };
-    for (const Case& bad : cases) {
-        std::istringstream in(bad.csv);
-        try {
-            readCsv(in);
-            ADD_FAILURE() << "read:\n" << bad.csv;
-        } catch (const std::runtime_error& error) {
-            EXPECT_EQ(bad.message, error.what());
-        }
-    }
+    expectUnreadable(
+        {
+            {"# a comment\n" + header,
+             "line 1 cannot be read: it is a comment with no 'name: value'"},
+            {row,
+             "line 1 cannot be read: it is not the header " + header.substr(0, header.size() - 1)},
+            {header + "16,sparse,30\n", "line 2 cannot be read: it has 3 fields, not 17"},
+            {header + row + "16,medium,30,720,1024,1,1,1,1,1,1,1,1,1,1,1,1\n",
+             "line 3 cannot be read: its graph is 'medium', neither sparse nor dense"},
+            {header + "16,sparse,30,720,1024,1,1,1,1,1,1,1,1,1,1,1,x\n",
+             "line 2 cannot be read: a field that should be a number is not one"},
+            {"# processor: a test\n",
+             "it has no header line " + header.substr(0, header.size() - 1)},
+        },
+        [](std::istream& in) { readCsv(in); });
 }
 
 // The recorded run, and the page that shows its charts, as checked in.
@@ -153,28 +119,14 @@ TEST(RecordedRun, SaysWhereAndHowItWasMeasured)
 {
     std::ifstream in(GRAPHS_RECORDED_CSV);
     const Record record = readCsv(in);
-    std::vector<std::string> names;
-    for (const auto& pair : record.provenance) {
-        names.push_back(pair.first);
-        EXPECT_FALSE(pair.second.empty()) << pair.first;
-    }
-    EXPECT_EQ((std::vector<std::string>{"processor", "cores", "compiler", "build", "date",
-                                        "exercises", "work", "command"}),
-              names);
-    EXPECT_EQ(18U, record.rows.size());
+    expectRecordedProvenance(record);
 }
 
 TEST(RecordedRun, IsWhatItsPageShows)
 {
     std::ifstream in(GRAPHS_RECORDED_CSV);
     const std::string drawn = drawCharts(readCsv(in));
-    const std::string exercise = readFile(GRAPHS_EXERCISE);
-    EXPECT_EQ(1U, count(exercise, "\n" + drawn))
-        << GRAPHS_EXERCISE << " does not show, once, what is drawn from " GRAPHS_RECORDED_CSV
-        << ", the measurements.md of the same run:\n"
-        << drawn;
-    EXPECT_EQ(count(drawn, "```mermaid"), count(exercise, "```mermaid"))
-        << GRAPHS_EXERCISE << " shows charts other than the recorded run's";
+    expectPageShows(drawn, "measurements.md");
 }
 
 } // namespace

@@ -19,20 +19,9 @@
 #include <vector>
 
 #include "graphs.h"
-#include "provenance.h"
+#include "run.h"
 #include "search.h"
 #include "search_results.h"
-
-#ifndef GRAPHS_BUILD_TYPE
-#define GRAPHS_BUILD_TYPE "not known"
-#endif
-#ifndef GRAPHS_BUILD_FLAGS
-#define GRAPHS_BUILD_FLAGS ""
-#endif
-// The command that remakes the results, when the build names one; otherwise the one that ran.
-#ifndef GRAPHS_COMMAND
-#define GRAPHS_COMMAND ""
-#endif
 
 namespace {
 
@@ -85,45 +74,20 @@ std::string fault(const std::vector<std::vector<int>>& neighbours, const std::ve
     return "";
 }
 
-std::string timeText(const Spread& spread)
-{
-    char text[64] = {};
-    std::snprintf(text, sizeof(text), "%.1f (%.1f-%.1f)", spread.median, spread.lowest,
-                  spread.highest);
-    return text;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc == 3 && std::string(argv[1]) == "--draw") {
-        std::ifstream in(argv[2]);
-        if (!in) {
-            std::fprintf(stderr, "measure-search: cannot read %s\n", argv[2]);
-            return 1;
-        }
-        try {
-            std::fputs(drawSearchCharts(readSearchCsv(in)).c_str(), stdout);
-        } catch (const std::runtime_error& error) {
-            std::fprintf(stderr, "measure-search: %s: %s\n", argv[2], error.what());
-            return 1;
-        }
-        return 0;
+        return drawFile("measure-search", argv[2],
+                        [](std::istream& in) { return drawSearchCharts(readSearchCsv(in)); });
     }
     bool quick = false;
     std::string folder = ".";
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (argument == "--quick") {
-            quick = true;
-        } else if (argument.rfind('-', 0) == 0 || i + 1 < argc) {
-            std::fprintf(stderr, "usage: measure-search [--quick] [FOLDER] | measure-search "
-                                 "--draw FILE.csv\n");
-            return 2;
-        } else {
-            folder = argument;
-        }
+    if (!readArguments(argc, argv, quick, folder)) {
+        std::fprintf(stderr, "usage: measure-search [--quick] [FOLDER] | measure-search "
+                             "--draw FILE.csv\n");
+        return 2;
     }
     if (!listsWritten() || !matrixBuilds.front().written()) {
         std::printf("exercise 7 is not done, so there is nothing to measure yet:\n");
@@ -138,13 +102,7 @@ int main(int argc, char** argv)
         std::printf("write them as exercises/7-breadth-first.md says, then run this again\n");
         return 1;
     }
-    std::string command = GRAPHS_COMMAND;
-    if (command.empty()) {
-        command = argv[0];
-        for (int i = 1; i < argc; ++i) {
-            command += std::string(" ") + argv[i];
-        }
-    }
+    const std::string command = commandLine(argc, argv);
     const auto start = std::chrono::steady_clock::now();
     const int largest = quick ? 1024 : 4096;
     constexpr int runs = 5;
@@ -154,21 +112,15 @@ int main(int argc, char** argv)
     Random random(20240601);
 
     SearchRecord record;
-    record.provenance = {
-        {"processor", processor()},
-        {"cores", cores()},
-        {"compiler", compiler()},
-        {"build", std::string(GRAPHS_BUILD_TYPE) + ", flags `" + GRAPHS_BUILD_FLAGS + "`"},
-        {"date", now()},
-        {"exercises", "Lirvane's Entry is `" + entryName() + "`, Mordix's Cell is `" +
-                          matrixBuilds.front().cellName() + "`"},
-        {"work", std::to_string(runs) + " runs of searches from 0 over 2^23 cells each, V to " +
-                     std::to_string(largest)},
-        {"command", "`" + command + "`"},
-    };
-    for (const auto& [name, value] : record.provenance) {
-        std::printf("%s: %s\n", name.c_str(), value.c_str());
-    }
+    record.provenance = machineProvenance();
+    record.provenance.insert(
+        record.provenance.end(),
+        {{"exercises", "Lirvane's Entry is `" + entryName() + "`, Mordix's Cell is `" +
+                           matrixBuilds.front().cellName() + "`"},
+         {"work", std::to_string(runs) + " runs of searches from 0 over 2^23 cells each, V to " +
+                      std::to_string(largest)},
+         {"command", "`" + command + "`"}});
+    printProvenance(record.provenance);
     std::printf("\ncounts as read; times in ns per search, the median (lowest-highest) of %d "
                 "runs\n",
                 runs);
@@ -225,23 +177,13 @@ int main(int argc, char** argv)
         }
     }
 
-    // The charts are drawn from the file as written, as they are from a recorded one.
     const std::string csvPath = folder + "/searches.csv";
     const std::string chartsPath = folder + "/searches.md";
-    {
-        std::ofstream csv(csvPath);
-        writeSearchCsv(csv, record);
-        csv.close();
-        std::ifstream written(csvPath);
-        std::ofstream charts(chartsPath);
-        if (csv) {
-            charts << drawSearchCharts(readSearchCsv(written));
-        }
-        charts.close();
-        if (!csv || !charts) {
-            std::perror("measure-search: writing the results");
-            return 1;
-        }
+    if (!writeResults(
+            csvPath, chartsPath, [&](std::ostream& out) { writeSearchCsv(out, record); },
+            [](std::istream& in) { return drawSearchCharts(readSearchCsv(in)); })) {
+        std::perror("measure-search: writing the results");
+        return 1;
     }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     std::printf("\nboth searches reached every vertex they should, once, breadth first\n"

@@ -1,38 +1,12 @@
 // The drawing of exercise 7's results: what searches.md shows of a searches.csv, and the charts
 // that exercises/7-recorded-run.md shows, which must be what it draws from the recorded run.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstddef>
-#include <fstream>
 #include <sstream>
-#include <stdexcept>
 #include <string>
-#include <vector>
 
+#include "results_test.h"
 #include "search_results.h"
 
 namespace {
-
-// The file's text with LF line ends, as a checkout with CRLF ones holds the same.
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string lines = text.str();
-    lines.erase(std::remove(lines.begin(), lines.end(), '\r'), lines.end());
-    return lines;
-}
-
-std::size_t count(const std::string& text, const std::string& part)
-{
-    std::size_t found = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-        ++found;
-    }
-    return found;
-}
 
 const std::string header =
     "vertices,graph,edges,reached,lists_entries,matrix_cells,lists_search_ns_median,"
@@ -110,27 +84,17 @@ TEST(SearchResults, ReadBackAsWritten)
 TEST(SearchResults, NameTheLineTheyCannotRead)
 {
     const std::string row = "16,sparse,30,16,60,256,1,1,1,1,1,1,1,1,1,1,1,1\n";
-    struct Case {
-        std::string csv;
-        std::string message;
-    };
-    const std::vector<Case> cases = {
-        {row, "line 1 cannot be read: it is not the header " + header.substr(0, header.size() - 1)},
-        {header + "16,sparse,30,16\n", "line 2 cannot be read: it has 4 fields, not 18"},
-        {header + row + "16,medium,30,16,60,256,1,1,1,1,1,1,1,1,1,1,1,1\n",
-         "line 3 cannot be read: its graph is 'medium', neither sparse nor dense"},
-        {header + "16,sparse,30,0,60,256,1,1,1,1,1,1,1,1,1,1,1,1\n",
-         "line 2 cannot be read: a field that should be a number is not one"},
-    };
-    for (const Case& bad : cases) {
-        std::istringstream in(bad.csv);
-        try {
-            readSearchCsv(in);
-            ADD_FAILURE() << "read:\n" << bad.csv;
-        } catch (const std::runtime_error& error) {
-            EXPECT_EQ(bad.message, error.what());
-        }
-    }
+    expectUnreadable(
+        {
+            {row,
+             "line 1 cannot be read: it is not the header " + header.substr(0, header.size() - 1)},
+            {header + "16,sparse,30,16\n", "line 2 cannot be read: it has 4 fields, not 18"},
+            {header + row + "16,medium,30,16,60,256,1,1,1,1,1,1,1,1,1,1,1,1\n",
+             "line 3 cannot be read: its graph is 'medium', neither sparse nor dense"},
+            {header + "16,sparse,30,0,60,256,1,1,1,1,1,1,1,1,1,1,1,1\n",
+             "line 2 cannot be read: a field that should be a number is not one"},
+        },
+        [](std::istream& in) { readSearchCsv(in); });
 }
 
 // The recorded run, and the page that shows its charts, as checked in.
@@ -138,28 +102,14 @@ TEST(RecordedSearches, SayWhereAndHowTheyWereMeasured)
 {
     std::ifstream in(GRAPHS_RECORDED_CSV);
     const SearchRecord record = readSearchCsv(in);
-    std::vector<std::string> names;
-    for (const auto& pair : record.provenance) {
-        names.push_back(pair.first);
-        EXPECT_FALSE(pair.second.empty()) << pair.first;
-    }
-    EXPECT_EQ((std::vector<std::string>{"processor", "cores", "compiler", "build", "date",
-                                        "exercises", "work", "command"}),
-              names);
-    EXPECT_EQ(18U, record.rows.size());
+    expectRecordedProvenance(record);
 }
 
 TEST(RecordedSearches, AreWhatTheirPageShows)
 {
     std::ifstream in(GRAPHS_RECORDED_CSV);
     const std::string drawn = drawSearchCharts(readSearchCsv(in));
-    const std::string exercise = readFile(GRAPHS_EXERCISE);
-    EXPECT_EQ(1U, count(exercise, "\n" + drawn))
-        << GRAPHS_EXERCISE << " does not show, once, what is drawn from " GRAPHS_RECORDED_CSV
-        << ", the searches.md of the same run:\n"
-        << drawn;
-    EXPECT_EQ(count(drawn, "```mermaid"), count(exercise, "```mermaid"))
-        << GRAPHS_EXERCISE << " shows charts other than the recorded run's";
+    expectPageShows(drawn, "searches.md");
 }
 
 } // namespace
