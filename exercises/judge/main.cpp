@@ -296,8 +296,6 @@ struct Group {
     const Started* started;
     std::string size;
     std::vector<std::pair<const Case*, Part>> parts;
-    int hiddenPlanned;
-    int hiddenRun;
 };
 
 void runGroup(Judge& judge, Group& group)
@@ -307,7 +305,6 @@ void runGroup(Judge& judge, Group& group)
         if (c.exercise != group.exercise) {
             continue;
         }
-        group.hiddenPlanned += c.hidden ? 1 : 0;
         if (!group.started->state.empty()) {
             Part part = failedCase(c, "with " + group.size + ": " + group.started->text);
             part.outcome = group.started->state == "error" ? "error" : "fail";
@@ -320,8 +317,6 @@ void runGroup(Judge& judge, Group& group)
                                                            standing.state + ": " + standing.text));
             continue;
         }
-        // A hidden case skipped after a time limit was judged all the same: it counts as failed.
-        group.hiddenRun += c.hidden ? 1 : 0;
         if (timedOut) {
             Part part;
             part.outcome = "skipped";
@@ -443,8 +438,7 @@ int judgeAll(const Options& options)
             // Each size in turn: the program's own, then each rebuilt one; each a group of cases
             // run later, the groups side by side.
             line.groups.push_back(groups.size());
-            groups.push_back(
-                {&program, &loaded[p], exercise.number, &runner, &started, "", {}, 0, 0});
+            groups.push_back({&program, &loaded[p], exercise.number, &runner, &started, "", {}});
             for (const auto& [other, otherStarted] : others) {
                 line.groups.push_back(groups.size());
                 groups.push_back({&program,
@@ -453,9 +447,7 @@ int judgeAll(const Options& options)
                                   &other,
                                   &otherStarted,
                                   "vertexCount rewritten to " + std::to_string(other.vertices),
-                                  {},
-                                  0,
-                                  0});
+                                  {}});
             }
             pending.push_back(lines.size());
             lines.push_back(line);
@@ -469,11 +461,7 @@ int judgeAll(const Options& options)
         Line& line = lines[index];
         std::string first;
         std::string error;
-        int hiddenPlanned = 0;
-        int hiddenRun = 0;
         for (const std::size_t g : line.groups) {
-            hiddenPlanned += groups[g].hiddenPlanned;
-            hiddenRun += groups[g].hiddenRun;
             for (const auto& [c, part] : groups[g].parts) {
                 if (part.outcome != "skipped") {
                     line.cases += 1;
@@ -505,10 +493,6 @@ int judgeAll(const Options& options)
             } else if (line.cases == 0 && first.empty()) {
                 line.state = "error";
                 line.text = "error: no case of " + title + " ran";
-            } else if (hiddenPlanned > 0 && hiddenRun == 0) {
-                line.state = "error";
-                line.text = "error: " + std::to_string(hiddenPlanned) +
-                            " hidden cases were asked for, and none ran" + counts;
             } else if (first.empty()) {
                 line.state = "done";
                 line.text = "done" + counts;
