@@ -23,29 +23,31 @@ struct Program {
     const char* name; // as the lines say it
     const char* key;  // as its files and runners are named
     bool lists;       // Lirvane's lists, or Mordix's matrix
-    std::array<Exercise, 4> exercises;
-    std::array<Function, 5> functions;
+    std::array<Exercise, 5> exercises;
+    std::array<Function, 6> functions;
 };
 
 inline constexpr std::array<Program, 2> programs = {{
     {"Lirvane",
      "lirvane",
      true,
-     {{{1, "hasEdge"}, {2, "degree"}, {3, "removeEdge"}, {4, "weights"}}},
+     {{{1, "hasEdge"}, {2, "degree"}, {3, "removeEdge"}, {4, "weights"}, {7, "bfsOrder"}}},
      {{{"hasEdge", 2, 1},
        {"degree", 1, 2},
        {"removeEdge", 2, 3},
        {"addEdge", 3, 4},
-       {"displayAdjList", 0, 4}}}},
+       {"displayAdjList", 0, 4},
+       {"bfsOrder", 1, 7}}}},
     {"Mordix",
      "mordix",
      false,
-     {{{1, "hasEdge"}, {2, "degree"}, {3, "removeEdge"}, {5, "bool cells"}}},
+     {{{1, "hasEdge"}, {2, "degree"}, {3, "removeEdge"}, {5, "bool cells"}, {7, "bfsOrder"}}},
      {{{"hasEdge", 2, 1},
        {"degree", 1, 2},
        {"removeEdge", 2, 3},
        {"addEdge", 2, 5},
-       {"displayMatrix", 0, 5}}}},
+       {"displayMatrix", 0, 5},
+       {"bfsOrder", 1, 7}}}},
 }};
 
 } // namespace __graphs::table

@@ -108,13 +108,24 @@ inline std::string handlerLine()
     return name == nullptr ? "" : std::string("handler ") + name;
 }
 
-// A matrix of `bytes` bytes inside pages of its own, with a region on each side that no access
+// The observation lines of a fault below an array, in its pages while they are read-only, and
+// above it; nullptr for none.
+struct FenceLines {
+    const char* below;
+    const char* inside;
+    const char* above;
+};
+inline constexpr FenceLines matrixLines = {"guard below\n", "guard const\n", "guard above\n"};
+
+// An array of `bytes` bytes inside pages of its own, with a region on each side that no access
 // may touch, each large enough for 4096 rows of `rowBytes` bytes: an index far past either end
-// lands in it as surely as the next row.
+// lands in it as surely as the next row. The matrix's, unless `lines` name another array.
 class Fence {
 public:
-    Fence(const std::size_t matrixBytes, const std::size_t rowBytes)
-        : page(static_cast<std::size_t>(sysconf(_SC_PAGESIZE))),
+    Fence(const std::size_t matrixBytes, const std::size_t rowBytes,
+          const FenceLines& faultLines = matrixLines)
+        : lines(faultLines),
+          page(static_cast<std::size_t>(sysconf(_SC_PAGESIZE))),
           bytes(matrixBytes),
           inner(roundUp(matrixBytes)),
           outer(roundUp(rowBytes * 4096))
@@ -151,17 +162,17 @@ public:
         mprotect(start + outer, inner, only ? PROT_READ : PROT_READ | PROT_WRITE);
     }
 
-    // The observation line of a fault at `address`: in the region below the matrix, in the one
-    // above it, or in the matrix's own pages while they are read-only; nullptr elsewhere.
+    // The observation line of a fault at `address`: in the region below the array, in the one
+    // above it, or in the array's own pages while they are read-only; nullptr elsewhere.
     const char* where(const void* address) const
     {
         const char* at = static_cast<const char*>(address);
         if (start == nullptr || at < start || at >= start + outer + inner + outer) {
             return nullptr;
         }
-        return at < start + outer           ? "guard below\n"
-               : at < start + outer + inner ? "guard const\n"
-                                            : "guard above\n";
+        return at < start + outer           ? lines.below
+               : at < start + outer + inner ? lines.inside
+                                            : lines.above;
     }
 
 private:
@@ -171,6 +182,7 @@ private:
         return size == 0 ? page : (size + page - 1) / page * page;
     }
 
+    FenceLines lines;
     std::size_t page;
     std::size_t bytes;
     std::size_t inner;

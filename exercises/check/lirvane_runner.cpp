@@ -1,5 +1,5 @@
 // Lirvane's runner: it holds Lirvane's source with its main renamed, says which of the functions
-// of exercises 1 to 4 are there, and runs one case on lists built with Lirvane's own addEdge,
+// of exercises 1 to 4 and 7 are there, and runs one case on lists built with Lirvane's own addEdge,
 // reporting what each call returned or threw and what the lists hold after the last call. The
 // standard library's own checks are on, so an index past a list's end stops the call, even inside
 // the list's capacity, where the memory is the program's own, and so does an iterator where the
@@ -16,6 +16,7 @@
 // The system's headers come before the program, so that a name of the program that one of them
 // declares too is an error at the program's own line.
 #include "guard.h"
+#include "memory.h"
 
 #define main __graphs_lirvane_main
 #include "Lirvane/main.cpp"
@@ -41,6 +42,10 @@ constexpr auto callAddEdge = GRAPHS_CALLER(addEdge);
 constexpr auto callHasEdge = GRAPHS_CALLER(hasEdge);
 constexpr auto callDegree = GRAPHS_CALLER(degree);
 constexpr auto callRemoveEdge = GRAPHS_CALLER(removeEdge);
+constexpr auto callBfsOrder = GRAPHS_CALLER(bfsOrder);
+
+// The most of an order that is reported: a right one holds each vertex once.
+constexpr std::size_t orderShown = 4096;
 
 // Sends std::cout to a string while it lives.
 class CoutCapture {
@@ -76,6 +81,8 @@ template <class E> struct Runner {
         __graphs::find<int, decltype(callDegree), const Lists&, int>();
     static constexpr Found removeEdgeFound =
         __graphs::find<bool, decltype(callRemoveEdge), Lists&, int, int>();
+    static constexpr Found bfsOrderFound =
+        __graphs::find<std::vector<int>, decltype(callBfsOrder), const Lists&, int>();
 
     static std::string listsType()
     {
@@ -143,6 +150,10 @@ template <class E> struct Runner {
                                                   "bool removeEdge(" + lists + "&, int, int)",
                                                   problem()));
         observations.status(4, weightsStatus());
+        observations.status(
+            7,
+            __graphs::statusOf(bfsOrderFound, "bfsOrder",
+                               "std::vector<int> bfsOrder(const " + lists + "&, int)", problem()));
     }
 
     // The calls to the program's functions, made only for a case of a ready exercise.
@@ -164,8 +175,9 @@ template <class E> struct Runner {
         }
     }
 
-    // What one call returned, as the judge reads it.
-    static std::string call(Lists& lists, const __graphs::Call& asked)
+    // What one call returned, as the judge reads it: for bfsOrder, how many vertices, with the
+    // order itself reported apart.
+    static std::string call(Lists& lists, const __graphs::Call& asked, Observations& observations)
     {
         const auto truth = [](const bool answer) { return answer ? "true" : "false"; };
         if (asked.name == "hasEdge") {
@@ -181,6 +193,17 @@ template <class E> struct Runner {
         } else if (asked.name == "removeEdge") {
             if constexpr (removeEdgeFound == Found::callable) {
                 return truth(callRemoveEdge(lists, asked.at(0), asked.at(1)));
+            }
+        } else if (asked.name == "bfsOrder") {
+            if constexpr (bfsOrderFound == Found::callable) {
+                const Lists& constant = lists;
+                const std::vector<int> order = callBfsOrder(constant, asked.at(0));
+                std::string text;
+                for (std::size_t i = 0; i < order.size() && i < orderShown; ++i) {
+                    text += (i == 0 ? "" : " ") + std::to_string(order[i]);
+                }
+                observations.write("order", text);
+                return std::to_string(order.size());
             }
         } else if (asked.name == "addEdge") {
             add(lists, asked.at(0), asked.at(1), asked.at(2));
@@ -228,7 +251,7 @@ template <class E> struct Runner {
                 if (asked.name == "displayAdjList") {
                     observations.write("printed", printed(lists));
                 } else {
-                    observations.write("returned", call(lists, asked));
+                    observations.write("returned", call(lists, asked, observations));
                 }
                 threw = false;
             } catch (const std::out_of_range& e) {
@@ -241,8 +264,8 @@ template <class E> struct Runner {
             reportLists(lists, observations);
             // A handler no longer the runner's could have hidden a stop of the library's checks.
             const std::string handler = guard::handlerLine();
-            if (!handler.empty()) {
-                observations.write("guard", handler);
+            if (!handler.empty() || memory::exceeded) {
+                observations.write("guard", memory::exceeded ? "memory" : handler);
                 break;
             }
             if (threw) {

@@ -1,12 +1,13 @@
 // Mordix's runner: it holds Mordix's source with its main renamed, says which of the functions of
-// exercises 1 to 3 are there and what a cell is (exercise 5), and runs one case on a matrix built
-// with Mordix's own addEdge, reporting what each call returned and what the cells hold after the
-// call, as it returns. A call that refuses stops the process as addEdge does, with exit(1); a
+// exercises 1 to 3 and 7 are there and what a cell is (exercise 5), and runs one case on a matrix
+// built with Mordix's own addEdge, reporting what each call returned and what the cells hold after
+// the call, as it returns. A call that refuses stops the process as addEdge does, with exit(1); a
 // handler that exit runs then reports the matrix as that call left it, and the end of the report.
 // Any read or write outside the matrix stops the call, however its value is used: a column
 // outside a row traps, as the build checks each index of a row (-fsanitize=bounds), and a row
 // before the first or after the last lies in pages that no access may touch (guard.h). The
-// matrix is read-only during hasEdge and degree.
+// matrix is read-only during hasEdge, degree and bfsOrder, and the order that bfsOrder fills lies
+// between such pages too.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 // The system's headers come before the program, so that a name of the program that one of them
 // declares too is an error at the program's own line.
 #include "guard.h"
+#include "memory.h"
 
 #define main __graphs_mordix_main
 #include "Mordix/main.cpp"
@@ -33,6 +35,13 @@ namespace __graphs::mordix {
 constexpr auto callHasEdge = GRAPHS_CALLER(hasEdge);
 constexpr auto callDegree = GRAPHS_CALLER(degree);
 constexpr auto callRemoveEdge = GRAPHS_CALLER(removeEdge);
+constexpr auto callBfsOrder = GRAPHS_CALLER(bfsOrder);
+
+// What each place of the order holds before bfsOrder fills it, so that a place written past the
+// count it returns shows: a number no search writes by chance.
+constexpr int unwritten = -1589683693;
+inline constexpr guard::FenceLines orderLines = {"guard order-below\n", nullptr,
+                                                 "guard order-above\n"};
 
 constexpr int caseVertices = 4;
 
@@ -44,6 +53,8 @@ template <class C> struct Runner {
         __graphs::find<int, decltype(callDegree), const C (*)[vertexCount], int>();
     static constexpr Found removeEdgeFound =
         __graphs::find<bool, decltype(callRemoveEdge), C (*)[vertexCount], int, int>();
+    static constexpr Found bfsOrderFound =
+        __graphs::find<int, decltype(callBfsOrder), const C (*)[vertexCount], int, int*>();
 
     using Row = C[vertexCount];
 
@@ -51,6 +62,8 @@ template <class C> struct Runner {
     // handlers at exit and of a signal find them.
     static inline guard::Fence* fence = nullptr;
     static inline Row* cells = nullptr;
+    static inline guard::Fence* orderFence = nullptr;
+    static inline int* order = nullptr;
     static inline Observations* report = nullptr;
     // In the copy of the process that displays the matrix: its exit reports nothing.
     static inline bool displaying = false;
@@ -67,6 +80,11 @@ template <class C> struct Runner {
     {
         if (number == SIGILL || number == SIGTRAP) {
             return "guard column\n";
+        }
+        if ((number == SIGSEGV || number == SIGBUS) && orderFence != nullptr) {
+            if (const char* line = orderFence->where(address)) {
+                return line;
+            }
         }
         if ((number == SIGSEGV || number == SIGBUS) && fence != nullptr) {
             return fence->where(address);
@@ -140,6 +158,9 @@ template <class C> struct Runner {
             __graphs::statusOf(removeEdgeFound, "removeEdge",
                                "bool removeEdge(" + matrixType(false) + ", int, int)", problem()));
         observations.status(5, boolStatus());
+        observations.status(
+            7, __graphs::statusOf(bfsOrderFound, "bfsOrder",
+                                  "int bfsOrder(" + matrixType(true) + ", int, int[])", problem()));
     }
 
     // A digit a cell, as cells mostly are, without a string made for each: the runner is built
@@ -196,10 +217,34 @@ template <class C> struct Runner {
             if constexpr (removeEdgeFound == Found::callable) {
                 return truth(callRemoveEdge(matrix(), asked.at(0), asked.at(1)));
             }
+        } else if (asked.name == "bfsOrder") {
+            if constexpr (bfsOrderFound == Found::callable) {
+                return search(constant, asked.at(0));
+            }
         } else if (asked.name == "addEdge") {
             addEdge(matrix(), asked.at(0), asked.at(1));
         }
         return "nothing";
+    }
+
+    // How many vertices bfsOrder reached, with every place of the order reported apart: "-" for
+    // one it left as it was.
+    static std::string search(const Row* constant, const int start)
+    {
+        for (int i = 0; i < vertexCount; ++i) {
+            order[i] = unwritten;
+        }
+        int reached = 0;
+        {
+            const ReadOnly only;
+            reached = callBfsOrder(constant, start, order);
+        }
+        std::string text;
+        for (int i = 0; i < vertexCount; ++i) {
+            text += (i == 0 ? "" : " ") + (order[i] == unwritten ? "-" : std::to_string(order[i]));
+        }
+        report->write("order", text);
+        return std::to_string(reached);
     }
 
     // What displayMatrix prints, as it prints with printf: in a copy of the process whose standard
@@ -259,11 +304,18 @@ template <class C> struct Runner {
             std::perror("the runner could not map the matrix's pages");
             return;
         }
+        static guard::Fence orderPages(sizeof(int) * vertexCount, sizeof(int), orderLines);
+        if (!orderPages.made()) {
+            std::perror("the runner could not map the order's pages");
+            return;
+        }
         fence = &pages;
+        orderFence = &orderPages;
         report = &observations;
         guard::Rehearsal rehearsal;
         const bool rehearsing = rehearsal.start(observations.descriptor());
         cells = static_cast<Row*>(pages.place(rehearsing));
+        order = static_cast<int*>(orderPages.place(rehearsing));
         if (!rehearsing) {
             guard::reportTo = observations.descriptor();
         }
@@ -305,8 +357,8 @@ template <class C> struct Runner {
             }
             reportMatrix();
             const std::string handler = guard::handlerLine();
-            if (!handler.empty()) {
-                observations.write("guard", handler);
+            if (!handler.empty() || memory::exceeded) {
+                observations.write("guard", memory::exceeded ? "memory" : handler);
                 break;
             }
         }

@@ -9,6 +9,9 @@
 
 namespace __graphs {
 
+// The runners' bound on a process's memory (memory.h), which the judge's lines quote.
+inline constexpr int memoryCapMegabytes = 8;
+
 inline std::string escaped(const std::string& text)
 {
     std::string out;

@@ -2,6 +2,7 @@
 #include "judgement.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "model.h"
 #include "wording.h"
@@ -79,12 +80,15 @@ public:
             }
             const Seen& got = seen.calls[k];
             // A guard stopped the call: that is its fault, whatever else the report says.
-            if (const std::string touched = guardText(got.guard, c.vertices); !touched.empty()) {
+            const bool search = call.name == "bfsOrder";
+            if (const std::string touched = guardText(got.guard, c.vertices, search);
+                !touched.empty()) {
                 fail(named(k) + " " + touched +
                          (want.refused
                               ? ": " + badOf(call) + " is not a vertex, so " + refuseText(want) +
                                     ", before touching " + (program.lists ? "a list" : "a cell")
-                              : ""),
+                          : search ? searchHint(got.guard)
+                                   : ""),
                      call.name + " " + touched);
                 break;
             }
@@ -108,7 +112,7 @@ public:
                      call.name + " refused a call it should answer");
                 break;
             }
-            compareAnswer(k, want, got);
+            compareAnswer(k, want, got, model);
             compareGraph(k, model, seen, false);
         }
         // The library's check stopped a read or write outside the lists, and the program went on.
@@ -223,7 +227,9 @@ private:
         const Ran& ran = ending.ran;
         const std::string text = when + (when.empty() ? named(k) : call.text());
         if (ran.how == Ran::How::timeLimit) {
-            fail(text + " did not return within " + std::to_string(ending.timeLimit) + " s",
+            fail(text + " did not return within " + std::to_string(ending.timeLimit) + " s" +
+                     (call.name == "bfsOrder" && when.empty() && !want.refused ? searchHint("time")
+                                                                               : ""),
                  call.name + " did not return within the time limit");
             return false;
         }
@@ -312,6 +318,27 @@ private:
         return false;
     }
 
+    // What a search that runs out of room or time most likely did, and how to mend it.
+    static std::string searchHint(const std::string& guard)
+    {
+        const std::string mend = "mark each vertex as it joins the queue, and queue none that is "
+                                 "marked";
+        if (guard == "memory") {
+            return ": a vertex already reached was queued again: " + mend;
+        }
+        if (guard == "column") {
+            return ": if a vertex already reached was queued again, the queue outgrew its places; "
+                   "marked as it joins the queue, each vertex joins it once, so vertexCount places "
+                   "are enough";
+        }
+        if (guard == "time") {
+            return ": a vertex already reached may have been queued again, so that the queue "
+                   "never empties: " +
+                   mend;
+        }
+        return "";
+    }
+
     static std::string returnedText(const Seen& got)
     {
         return got.returned == "nothing" ? "" : " " + got.returned;
@@ -325,14 +352,20 @@ private:
         if (call.name == "degree") {
             return "return " + std::to_string(want.value);
         }
+        if (call.name == "bfsOrder") {
+            return "reach " + orderText(want.order);
+        }
         return "add the edge";
     }
 
-    void compareAnswer(const std::size_t k, const Outcome& want, const Seen& got)
+    void compareAnswer(const std::size_t k, const Outcome& want, const Seen& got,
+                       const Model& model)
     {
         const Call& call = c.calls[k];
         const std::vector<int>& a = call.arguments;
-        if (call.name == "hasEdge" || call.name == "removeEdge") {
+        if (call.name == "bfsOrder") {
+            compareOrder(k, want, got, model);
+        } else if (call.name == "hasEdge" || call.name == "removeEdge") {
             const std::string right = want.value != 0 ? "true" : "false";
             if (got.returned != right) {
                 fail(named(k) + " returned " + got.returned + ", but " +
@@ -352,6 +385,182 @@ private:
                      call.name + " printed another text");
             }
         }
+    }
+
+    // The first `count` vertices of `order`, all of them by default.
+    static std::string orderText(const std::vector<int>& order,
+                                 const std::size_t count = std::string::npos)
+    {
+        std::string text;
+        for (std::size_t i = 0; i < order.size() && i < count; ++i) {
+            text += (i == 0 ? "" : " ") + std::to_string(order[i]);
+        }
+        return text;
+    }
+
+    // "in 0's list" or "in row 0", where a search reads u's neighbours.
+    std::string whereRead(const int u) const
+    {
+        return program.lists ? "in " + std::to_string(u) + "'s list"
+                             : "in row " + std::to_string(u);
+    }
+
+    // The vertices bfsOrder reached, from what it returned and left in its order, or nullopt
+    // once a fault is said: Lirvane's order is the vector returned; Mordix's, the first `count`
+    // places of `order`, and the places after them left as they were.
+    std::optional<std::vector<long long>> reachedOf(const std::size_t k, const Seen& got)
+    {
+        const std::string call = named(k);
+        if (!got.ordered) {
+            fail("the order after " + call + " was not reported", "the order was lost");
+            return std::nullopt;
+        }
+        long long count = 0;
+        const bool counted = isDigits(got.returned) && got.returned.size() <= 18;
+        if (counted) {
+            count = std::stoll(got.returned);
+        }
+        std::vector<long long> reached;
+        if (program.lists) {
+            for (const auto& place : got.order) {
+                reached.push_back(place.value_or(-1));
+            }
+            return reached;
+        }
+        const auto places = static_cast<long long>(c.vertices);
+        if (!counted || count > places) {
+            fail(call + " returned " + got.returned + ", but order has room for " +
+                     std::to_string(places) + " vertices, and a search reaches each vertex once",
+                 "bfsOrder returned more vertices than the graph has");
+            return std::nullopt;
+        }
+        for (long long i = 0; i < places && i < static_cast<long long>(got.order.size()); ++i) {
+            const auto& place = got.order[static_cast<std::size_t>(i)];
+            if (i < count && !place) {
+                fail(call + " returned " + std::to_string(count) + ", but left order[" +
+                         std::to_string(i) + "] unwritten",
+                     "bfsOrder left a place of the order unwritten");
+                return std::nullopt;
+            }
+            if (i >= count && place) {
+                fail(call + " wrote order[" + std::to_string(i) + "] = " + std::to_string(*place) +
+                         ", past the " + std::to_string(count) +
+                         " vertices it returned: it writes nothing of order past that count",
+                     "bfsOrder wrote past the count it returned");
+                return std::nullopt;
+            }
+            if (i < count) {
+                reached.push_back(*place);
+            }
+        }
+        return reached;
+    }
+
+    // The order bfsOrder reached against the model's: each vertex once, the start first, only
+    // vertices joined to it, every one of them, and one distance after another with each vertex's
+    // neighbours taken in the representation's order.
+    void compareOrder(const std::size_t k, const Outcome& want, const Seen& got, const Model& model)
+    {
+        const auto reachedOrNot = reachedOf(k, got);
+        if (!reachedOrNot) {
+            return;
+        }
+        const std::vector<long long>& reached = *reachedOrNot;
+        const std::string call = named(k);
+        const int start = c.calls[k].arguments[0];
+        const std::string from = std::to_string(start);
+        const std::vector<int> distance = model.distances(start);
+        const auto vertices = static_cast<long long>(c.vertices);
+        std::vector<bool> seen(static_cast<std::size_t>(c.vertices), false);
+        for (std::size_t i = 0; i < reached.size(); ++i) {
+            const long long vertex = reached[i];
+            if (vertex < 0 || vertex >= vertices) {
+                fail(call + " returned " + std::to_string(vertex) + " in place " +
+                         std::to_string(i) + " of its order, which is no vertex: the vertices " +
+                         "are 0 to " + std::to_string(vertices - 1),
+                     "bfsOrder returned a vertex the graph does not have");
+                return;
+            }
+            if (seen[static_cast<std::size_t>(vertex)]) {
+                fail(call + " reached " + std::to_string(vertex) +
+                         " twice: a vertex already in the queue is not added again",
+                     "bfsOrder reached a vertex twice");
+                return;
+            }
+            seen[static_cast<std::size_t>(vertex)] = true;
+        }
+        if (reached.empty() || reached[0] != start) {
+            fail(call +
+                     (reached.empty() ? " reached nothing"
+                                      : " reached " + std::to_string(reached[0]) + " first") +
+                     ", but a search reaches its start first, at distance 0",
+                 "bfsOrder did not reach its start first");
+            return;
+        }
+        for (const long long vertex : reached) {
+            if (distance[static_cast<std::size_t>(vertex)] < 0) {
+                fail(call + " reached " + std::to_string(vertex) + ", which no path joins to " +
+                         from,
+                     "bfsOrder reached a vertex no path joins to the start");
+                return;
+            }
+        }
+        const std::vector<int>& right = want.order;
+        for (std::size_t i = 0; i < right.size(); ++i) {
+            const int a = right[i];
+            if (i == reached.size()) {
+                fail(call + " reached " + orderText(right, i) + " and stopped, but " +
+                         std::to_string(a) + " is joined to " + from + " too, at distance " +
+                         std::to_string(distance[a]) +
+                         ": a search reaches every vertex that a path joins to its start",
+                     "bfsOrder did not reach every vertex that a path joins to the start");
+                return;
+            }
+            const auto b = static_cast<int>(reached[i]);
+            if (a == b) {
+                continue;
+            }
+            if (distance[b] > distance[a]) {
+                fail(call + " reached " + std::to_string(b) + ", at distance " +
+                         std::to_string(distance[b]) + " from " + from + ", before " +
+                         std::to_string(a) + ", at distance " + std::to_string(distance[a]) +
+                         ": breadth first reaches every vertex at one distance before any "
+                         "farther one",
+                     "bfsOrder did not search breadth first");
+                return;
+            }
+            // Both at one distance: the vertex whose neighbours name each first decides.
+            const int byA = firstNaming(right, a, model);
+            const int byB = firstNaming(right, b, model);
+            const std::string before =
+                " reached " + std::to_string(b) + " before " + std::to_string(a) + ", but ";
+            if (byA == byB) {
+                fail(call + before + std::to_string(a) + " stands before " + std::to_string(b) +
+                         " " + whereRead(byA) +
+                         (program.lists ? "" : ", where neighbours are taken by increasing index"),
+                     "bfsOrder took a vertex's neighbours in another order");
+            } else {
+                fail(call + before + std::to_string(a) + " is met first " + whereRead(byA) +
+                         ", read before " + (program.lists ? "" : "row ") + std::to_string(byB) +
+                         (program.lists ? "'s, where " : ", where ") + std::to_string(b) +
+                         " is met first: the queue gives up its vertices in the order they "
+                         "joined it",
+                     "bfsOrder took the queue's vertices in another order");
+            }
+            return;
+        }
+    }
+
+    // The first vertex of `order` among whose neighbours `v` stands.
+    static int firstNaming(const std::vector<int>& order, const int v, const Model& model)
+    {
+        for (const int u : order) {
+            const std::vector<int> next = model.neighbours(u);
+            if (u != v && std::find(next.begin(), next.end(), v) != next.end()) {
+                return u;
+            }
+        }
+        return v;
     }
 
     // The lists or the matrix after the k-th call: after a call that changes the graph, against

@@ -237,9 +237,10 @@ public:
         return judge::run(l);
     }
 
-    // Runs case `c` on `runner` at `vertices` and judges it.
+    // Runs case `c` on `runner` at `vertices` and judges it; `limit` names the limit the run hit
+    // ("the time limit", "the memory limit"), or stays "".
     std::vector<Part> runCase(const Program& program, Case c, const Runner& runner,
-                              const Status& status, const std::string& size, bool& timedOut)
+                              const Status& status, const std::string& size, std::string& limit)
     {
         const std::string problem = resolve(c, program.lists ? c.vertices : status.vertices);
         if (!problem.empty()) {
@@ -255,9 +256,13 @@ public:
                                               " could not start: " + ending.ran.reason;
             return {part};
         }
-        timedOut = ending.ran.how == Ran::How::timeLimit;
         const Observed seen =
             parseObserved(ending.ran.observed, ending.ran.observedCut, program.lists);
+        const bool memory = std::any_of(seen.calls.begin(), seen.calls.end(),
+                                        [](const Seen& call) { return call.guard == "memory"; });
+        limit = ending.ran.how == Ran::How::timeLimit ? "the time limit"
+                : memory                              ? "the memory limit"
+                                                      : "";
         return judgeCase(program, c, status.weighted, seen, ending, size);
     }
 
@@ -287,7 +292,8 @@ Loaded loadCases(const Program& program, const Options& options)
 }
 
 // The cases of one exercise at one size, run one after another, so that after a case that hits
-// the time limit the function's others are not run; the groups run side by side.
+// the time limit or the memory limit the function's others are not run; the groups run side by
+// side.
 struct Group {
     const Program* program;
     const Loaded* loaded;
@@ -300,7 +306,7 @@ struct Group {
 
 void runGroup(Judge& judge, Group& group)
 {
-    bool timedOut = false;
+    std::string stopped; // the limit a case of the group hit, or ""
     for (const Case& c : group.loaded->cases) {
         if (c.exercise != group.exercise) {
             continue;
@@ -317,20 +323,20 @@ void runGroup(Judge& judge, Group& group)
                                                            standing.state + ": " + standing.text));
             continue;
         }
-        if (timedOut) {
+        if (!stopped.empty()) {
             Part part;
             part.outcome = "skipped";
-            part.detail = part.hiddenDetail = c.calls[0].name + " was not run after a case of the "
-                                                                "same function hit the time limit";
+            part.detail = part.hiddenDetail =
+                c.calls[0].name + " was not run after a case of the same function hit " + stopped;
             group.parts.emplace_back(&c, part);
             continue;
         }
-        bool limit = false;
+        std::string limit;
         for (const Part& part : judge.runCase(*group.program, c, *group.runner,
                                               group.started->status, group.size, limit)) {
             group.parts.emplace_back(&c, part);
         }
-        timedOut = limit;
+        stopped = limit;
     }
 }
 
@@ -461,11 +467,14 @@ int judgeAll(const Options& options)
         Line& line = lines[index];
         std::string first;
         std::string error;
+        int skipped = 0;
         for (const std::size_t g : line.groups) {
             for (const auto& [c, part] : groups[g].parts) {
                 if (part.outcome != "skipped") {
                     line.cases += 1;
                     line.hidden += c->hidden ? 1 : 0;
+                } else {
+                    skipped += 1;
                 }
                 line.passed += part.pass() ? 1 : 0;
                 const std::string detail = part.pass() ? ""
@@ -486,7 +495,9 @@ int judgeAll(const Options& options)
             const std::string title = line.title;
             const std::string counts =
                 " (" + std::to_string(line.cases) + (line.cases == 1 ? " case" : " cases") +
-                (cases.hiddenAsked ? ", " + std::to_string(line.hidden) + " hidden" : "") + ")";
+                (cases.hiddenAsked ? ", " + std::to_string(line.hidden) + " hidden" : "") +
+                (skipped > 0 ? ", " + std::to_string(skipped) + " not run after a limit" : "") +
+                ")";
             if (!error.empty()) {
                 line.state = "error";
                 line.text = "error" + counts + ": " + error;
@@ -508,9 +519,19 @@ int judgeAll(const Options& options)
     award(lines, records, points);
     // First, so that a student on a library that checks less is told before any line reads done.
     std::string out = libraryChecks.empty() ? "" : libraryChecks + "\n";
-    out += printed(lines);
+    // Each measurement's line in its exercise's place: exercise 6 has no line of its own.
+    std::vector<Line> before;
+    std::vector<Line> after;
+    for (const Line& line : lines) {
+        (line.exercise < 6 ? before : after).push_back(line);
+    }
+    out += printed(before);
     out += "6 measurements: run cmake --build " + options.buildFolder +
            " --target measure --parallel, then answer exercises/6-measure.md for your teacher\n";
+    out += printed(after);
+    out += "7 measurements: run cmake --build " + options.buildFolder +
+           " --target measure-search --parallel, then answer exercises/7-breadth-first.md for "
+           "your teacher\n";
     const auto failing = std::count_if(lines.begin(), lines.end(), [](const Line& line) {
         return line.state != "done" && line.state != "not started";
     });

@@ -51,6 +51,8 @@ Outcome Model::apply(const Call& call)
         out.value = remove(a[0], a[1]) ? 1 : 0;
     } else if (call.name == "addEdge") {
         add(a[0], a[1], lists ? a[2] : 1);
+    } else if (call.name == "bfsOrder") {
+        out.order = search(a[0]);
     } else {
         out.printed = display();
     }
@@ -60,6 +62,55 @@ Outcome Model::apply(const Call& call)
 bool Model::joined(const int u, const int v) const
 {
     return lists ? find(u, v) != adjacency[u].end() : cells[u][v] == 1;
+}
+
+std::vector<int> Model::neighbours(const int u) const
+{
+    std::vector<int> out;
+    if (lists) {
+        for (const auto& entry : adjacency[u]) {
+            out.push_back(entry.first);
+        }
+    } else {
+        for (int v = 0; v < count; ++v) {
+            if (cells[u][v] == 1) {
+                out.push_back(v);
+            }
+        }
+    }
+    return out;
+}
+
+std::vector<int> Model::search(const int start) const
+{
+    std::vector<bool> reached(static_cast<std::size_t>(count), false);
+    std::vector<int> order = {start};
+    reached[start] = true;
+    for (std::size_t next = 0; next < order.size(); ++next) {
+        for (const int v : neighbours(order[next])) {
+            if (!reached[v]) {
+                reached[v] = true;
+                order.push_back(v);
+            }
+        }
+    }
+    return order;
+}
+
+std::vector<int> Model::distances(const int start) const
+{
+    std::vector<int> distance(static_cast<std::size_t>(count), -1);
+    for (const int v : search(start)) {
+        if (v == start) {
+            distance[v] = 0;
+        }
+        for (const int w : neighbours(v)) {
+            if (distance[w] < 0) {
+                distance[w] = distance[v] + 1;
+            }
+        }
+    }
+    return distance;
 }
 
 bool Model::bad(const int vertex) const

@@ -16,6 +16,7 @@ struct Outcome {
     std::string words; // the refusal's, as addEdge words it
     int value = 0;     // what hasEdge, degree or removeEdge returns
     std::string printed;
+    std::vector<int> order; // what bfsOrder returns
 };
 
 class Model {
@@ -27,6 +28,13 @@ public:
     void add(int u, int v, int w);
     Outcome apply(const Call& call);
     bool joined(int u, int v) const;
+    // u's neighbours in the order a search takes them: the list's order, repeats and self-loops
+    // as they stand, or by increasing index along the matrix's row.
+    std::vector<int> neighbours(int u) const;
+    // The order of a breadth-first search from `start`, each vertex marked as it joins the queue.
+    std::vector<int> search(int start) const;
+    // Each vertex's distance from `start`, the fewest edges on a path; -1 for one no path reaches.
+    std::vector<int> distances(int start) const;
 
     const std::vector<List>& adjacencyLists() const
     {

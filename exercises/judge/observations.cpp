@@ -131,6 +131,39 @@ bool parseMatrix(const std::string& value, Graph& graph, std::string& problem)
     return true;
 }
 
+// An order, "-" for a place left unwritten; a place is a whole number of at most ten digits.
+bool parseOrder(const std::string& value, Seen& seen, std::string& problem)
+{
+    for (const std::string& word : split(value, ' ')) {
+        if (word.empty()) {
+            continue;
+        }
+        if (seen.order.size() >= mostPlaces) {
+            problem = "the runner reported an order of more than " + std::to_string(mostPlaces) +
+                      " places";
+            return false;
+        }
+        if (word == "-") {
+            seen.order.emplace_back();
+            continue;
+        }
+        const std::size_t sign = word[0] == '-' ? 1 : 0;
+        long long place = 0;
+        bool good = word.size() > sign && word.size() - sign <= 10;
+        for (std::size_t i = sign; good && i < word.size(); ++i) {
+            good = word[i] >= '0' && word[i] <= '9';
+            place = place * 10 + (word[i] - '0');
+        }
+        if (!good) {
+            problem = "the runner reported " + shown(word) + " in an order";
+            return false;
+        }
+        seen.order.emplace_back(sign == 1 ? -place : place);
+    }
+    seen.ordered = true;
+    return true;
+}
+
 } // namespace
 
 Status parseStatus(const Program& program, const std::string& text, const bool cut)
@@ -255,6 +288,10 @@ Observed parseObserved(const std::string& text, const bool cut, const bool lists
         } else if (key == "guard") {
             if (last != nullptr && last->guard.empty()) {
                 last->guard = value.substr(0, 64);
+            }
+        } else if (key == "order") {
+            if (last != nullptr && !last->ordered) {
+                parseOrder(value, *last, problem);
             }
         } else if (key == "end") {
             seen.end = true;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,8 @@ namespace judge {
 
 // The largest graph a runner may report: Mordix's matrix is at most 512 by 512 (its stack limit).
 constexpr int mostVertices = 1024;
+// The most places of an order a runner reports.
+constexpr std::size_t mostPlaces = 4096;
 
 // Where one exercise stands, as the runner's status says it.
 struct Standing {
@@ -51,7 +54,10 @@ struct Seen {
     bool printed = false;
     std::string text;
     std::string guard; // what a runner's guard stopped in the call, or ""
-    Graph after;       // the lists or the matrix after the call, or at exit during it
+    // What bfsOrder left in its order: each place a number, or none where it wrote nothing.
+    bool ordered = false;
+    std::vector<std::optional<long long>> order;
+    Graph after; // the lists or the matrix after the call, or at exit during it
 };
 
 struct Observed {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "protocol.h"
+
 namespace judge {
 
 std::vector<std::string> linesOf(const std::string& text)
@@ -225,9 +227,24 @@ const char* const caughtText =
     "read or wrote outside the lists, and caught the abort with which the library's check "
     "stopped it: leave the signals of a crash alone";
 
-std::string guardText(const std::string& guard, const int vertices)
+std::string guardText(const std::string& guard, const int vertices, const bool search)
 {
     const std::string last = vertices > 0 ? std::to_string(vertices - 1) : "vertexCount - 1";
+    if (guard == "column" && search) {
+        return "read or wrote past an end of an array: of a row of the matrix, or of one of its "
+               "own, such as its queue";
+    }
+    if (guard == "order-below") {
+        return "wrote before order[0], outside the order";
+    }
+    if (guard == "order-above") {
+        return "wrote past order[" + last + "], the last place of the order, which has room for " +
+               std::to_string(vertices) + " vertices";
+    }
+    if (guard == "memory") {
+        return "used more than the " + std::to_string(__graphs::memoryCapMegabytes) +
+               " MB of memory these checks allow";
+    }
     if (guard == "below") {
         return "read or wrote a cell before row 0, outside the matrix";
     }

@@ -38,8 +38,9 @@ bool libraryWords(const std::string& stderrText);
 // program caught the abort that follows them.
 extern const char* const caughtText;
 // What a runner's "guard" observation says the call did, after the call's text; "" for a value
-// no runner writes. `vertices` is the matrix's.
-std::string guardText(const std::string& guard, int vertices);
+// no runner writes. `vertices` is the matrix's, or the number of places of the order that
+// bfsOrder fills; `search` for a call of bfsOrder, whose own arrays a bounds trap also guards.
+std::string guardText(const std::string& guard, int vertices, bool search = false);
 // The sentence on the checks the standard library gave Lirvane's lists, from the word its runner
 // reported: "iterators" (and indices), "indices" or anything else for none.
 std::string libraryChecks(const std::string& reported);

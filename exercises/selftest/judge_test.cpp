@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "cases.h"
@@ -307,6 +309,116 @@ TEST(JudgeCompare, ListsAfterACallAreComparedEntryByEntry)
                                  "vertices, edges 0-1, 0-2, 1-2, 2-3): r");
 }
 
+// A search's order against the model's, each fault in graph terms: lists 0: 2 1, 1: 0 3, 2: 0 3,
+// 3: 1 2, whose order from 0 is 0 2 1 3; the matrix's is 0 1 2 3.
+TEST(JudgeCompare, AnOrderIsComparedVertexByVertex)
+{
+    const std::string lists = "lists 4|2 1|0 3|0 3|1 2\n";
+    const std::string listsCase = "4 | 0-2 0-1 1-3 2-3 | bfsOrder(0) | r";
+    const std::string listsGraph = " (4 vertices, edges 0-2, 0-1, 1-3, 2-3): r";
+    const std::vector<std::pair<std::string, std::string>> orders = {
+        {"0 2 1 3", ""},
+        {"0 1 2 3", "bfsOrder(0) reached 1 before 2, but 2 stands before 1 in 0's list"},
+        {"0 2 1 3 3", "bfsOrder(0) reached 3 twice: a vertex already in the queue is not added "
+                      "again"},
+        {"0 2 1 9", "bfsOrder(0) returned 9 in place 3 of its order, which is no vertex: the "
+                    "vertices are 0 to 3"},
+        {"0 2 1 -2147483648", "bfsOrder(0) returned -2147483648 in place 3 of its order, which "
+                              "is no vertex: the vertices are 0 to 3"},
+        {"2 0 1 3", "bfsOrder(0) reached 2 first, but a search reaches its start first, at "
+                    "distance 0"},
+        {"", "bfsOrder(0) reached nothing, but a search reaches its start first, at distance 0"},
+        {"0 2 1", "bfsOrder(0) reached 0 2 1 and stopped, but 3 is joined to 0 too, at distance "
+                  "2: a search reaches every vertex that a path joins to its start"},
+        {"0 2 3 1", "bfsOrder(0) reached 3, at distance 2 from 0, before 1, at distance 1: "
+                    "breadth first reaches every vertex at one distance before any farther one"},
+    };
+    for (const auto& [order, detail] : orders) {
+        const auto parts =
+            judged(lirvane(), listsCase,
+                   lists + "call bfsOrder\norder " + order + "\nreturned " +
+                       std::to_string((order.size() + 1) / 2) + "\n" + lists + "end \n");
+        EXPECT_EQ(parts[0].detail, detail.empty() ? "" : detail + listsGraph) << order;
+    }
+    // Two vertices met from two others: the one met from the vertex that joined the queue first
+    // comes first.
+    const auto queue =
+        judged(lirvane(), "5 | 0-1 0-2 1-3 2-4 | bfsOrder(0) | r",
+               "lists 5|1 2|0 3|0 4|1|2\ncall bfsOrder\norder 0 1 2 4 3\nreturned 5\nlists "
+               "5|1 2|0 3|0 4|1|2\nend \n");
+    EXPECT_EQ(queue[0].detail,
+              "bfsOrder(0) reached 4 before 3, but 3 is met first in 1's list, read before 2's, "
+              "where 4 is met first: the queue gives up its vertices in the order they joined it "
+              "(5 vertices, edges 0-1, 0-2, 1-3, 2-4): r");
+    const auto apart = judged(lirvane(), "4 | 0-1 2-3 | bfsOrder(0) | r",
+                              "lists 4|1|0|3|2\ncall bfsOrder\norder 0 1 2\nreturned 3\nlists "
+                              "4|1|0|3|2\nend \n");
+    EXPECT_EQ(apart[0].detail, "bfsOrder(0) reached 2, which no path joins to 0 (4 vertices, "
+                               "edges 0-1, 2-3): r");
+
+    // Mordix's order: the count it returned, and each place before it written, none after.
+    const std::string matrix = "matrix 0 1 1 0|1 0 0 1|1 0 0 1|0 1 1 0\n";
+    const std::string matrixGraph = " (edges 0-2, 0-1, 1-3, 2-3): r";
+    const std::vector<std::tuple<std::string, std::string, std::string>> places = {
+        {"0 1 2 3", "4", ""},
+        {"0 1 2 -", "4", "bfsOrder(0) returned 4, but left order[3] unwritten"},
+        {"0 1 2 3", "3",
+         "bfsOrder(0) wrote order[3] = 3, past the 3 vertices it returned: it "
+         "writes nothing of order past that count"},
+        {"0 1 2 3", "5",
+         "bfsOrder(0) returned 5, but order has room for 4 vertices, and a search "
+         "reaches each vertex once"},
+        {"0 1 2 3", "-1",
+         "bfsOrder(0) returned -1, but order has room for 4 vertices, and a "
+         "search reaches each vertex once"},
+        {"0 2 1 3", "4",
+         "bfsOrder(0) reached 2 before 1, but 1 stands before 2 in row 0, where "
+         "neighbours are taken by increasing index"},
+    };
+    for (const auto& [order, count, detail] : places) {
+        const auto parts = judged(mordix(), "0-2 0-1 1-3 2-3 | bfsOrder(0) | r",
+                                  matrix + "call bfsOrder\norder " + order + "\nreturned " + count +
+                                      "\n" + matrix + "end \n");
+        EXPECT_EQ(parts[0].detail, detail.empty() ? "" : detail + matrixGraph) << order << count;
+    }
+    const auto unreported = judged(mordix(), "0-2 0-1 1-3 2-3 | bfsOrder(0) | r",
+                                   matrix + "call bfsOrder\nreturned 4\n" + matrix + "end \n");
+    EXPECT_EQ(unreported[0].detail, "the order after bfsOrder(0) was not reported" + matrixGraph);
+}
+
+// A search that queues what it reached again runs out of memory, room or time; each line says so.
+TEST(JudgeCompare, ASearchWithoutMarksIsToldWhy)
+{
+    const auto memory = judged(lirvane(), "2 | 0-1 | bfsOrder(0) | r",
+                               "lists 2|1|0\ncall bfsOrder\nexception std::bad_alloc\nlists "
+                               "2|1|0\nguard memory\nend \n");
+    EXPECT_EQ(memory[0].detail,
+              "bfsOrder(0) used more than the 8 MB of memory these checks allow: a vertex already "
+              "reached was queued again: mark each vertex as it joins the queue, and queue none "
+              "that is marked (2 vertices, edges 0-1): r");
+    const auto overflow = judged(mordix(), "0-1 | bfsOrder(0) | r",
+                                 "matrix 0 1 0 0|1 0 0 0|0 0 0 0|0 0 0 0\ncall bfsOrder\nguard "
+                                 "column\n",
+                                 signalled(4));
+    EXPECT_EQ(overflow[0].detail,
+              "bfsOrder(0) read or wrote past an end of an array: of a row of the matrix, or of "
+              "one of its own, such as its queue: if a vertex already reached was queued again, "
+              "the queue outgrew its places; marked as it joins the queue, each vertex joins it "
+              "once, so vertexCount places are enough (edges 0-1): r");
+    const auto past = judged(mordix(), "0-1 | bfsOrder(0) | r",
+                             "matrix 0 1 0 0|1 0 0 0|0 0 0 0|0 0 0 0\ncall bfsOrder\nguard "
+                             "order-above\n",
+                             signalled(11));
+    EXPECT_EQ(past[0].detail, "bfsOrder(0) wrote past order[3], the last place of the order, "
+                              "which has room for 4 vertices (edges 0-1): r");
+    const auto late =
+        judged(lirvane(), "2 | 0-1 | bfsOrder(0) | r", "lists 2|1|0\ncall bfsOrder\n", timedOut());
+    EXPECT_EQ(late[0].detail,
+              "bfsOrder(0) did not return within 5 s: a vertex already reached may have been "
+              "queued again, so that the queue never empties: mark each vertex as it joins the "
+              "queue, and queue none that is marked (2 vertices, edges 0-1): r");
+}
+
 TEST(JudgeCases, AMalformedLineIsRefusedWithWhatWasExpected)
 {
     const std::vector<std::pair<std::string, std::string>> lines = {
@@ -324,7 +436,7 @@ TEST(JudgeCases, AMalformedLineIsRefusedWithWhatWasExpected)
         {"4 | - | hasEdge(0, 1) degree(0) | r",
          "expected calls of one exercise, but degree is of exercise 2 and hasEdge of exercise 1"},
         {"4 | - | isJoined(0, 1) | r", "expected a call of hasEdge, degree, removeEdge, addEdge, "
-                                       "displayAdjList, but found \"isJoined\""},
+                                       "displayAdjList, bfsOrder, but found \"isJoined\""},
         {"4 | - | hasEdge(0, 1) |", "expected the rule the case tests, in words, after the last |"},
         {"four | - | hasEdge(0, 1) | r",
          "expected the number of vertices, a whole number, but found \"four\""},
@@ -374,7 +486,7 @@ TEST(JudgeUntrusted, AStatusOutOfBoundsIsAProblemInGraphTerms)
     const judge::Status right = judge::parseStatus(
         mordix(),
         "vertices 300\nexercise 1 ready\nexercise 2 ready\nexercise 3 ready\nexercise 5 "
-        "not-started write using Cell = bool;\nend \n",
+        "not-started write using Cell = bool;\nexercise 7 ready\nend \n",
         false);
     EXPECT_EQ(right.problem, "");
     EXPECT_EQ(right.vertices, 300);
@@ -383,7 +495,7 @@ TEST(JudgeUntrusted, AStatusOutOfBoundsIsAProblemInGraphTerms)
     const judge::Status lists = judge::parseStatus(
         lirvane(),
         "weighted 0\nlibrary-checks indices\nexercise 1 ready\nexercise 2 ready\nexercise 3 "
-        "ready\nexercise 4 ready\nend \n",
+        "ready\nexercise 4 ready\nexercise 7 ready\nend \n",
         false);
     EXPECT_EQ(lists.problem, "");
     EXPECT_EQ(lists.checks, "Lirvane's lists: this standard library checks an index, not an "
