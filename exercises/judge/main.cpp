@@ -237,10 +237,10 @@ public:
         return judge::run(l);
     }
 
-    // Runs case `c` on `runner` at `vertices` and judges it; `limit` names the limit the run hit
-    // ("the time limit", "the memory limit"), or stays "".
+    // Runs case `c` on `runner` at `vertices` and judges it; `limit` says whether it hit the time
+    // limit.
     std::vector<Part> runCase(const Program& program, Case c, const Runner& runner,
-                              const Status& status, const std::string& size, std::string& limit)
+                              const Status& status, const std::string& size, bool& limit)
     {
         const std::string problem = resolve(c, program.lists ? c.vertices : status.vertices);
         if (!problem.empty()) {
@@ -258,11 +258,7 @@ public:
         }
         const Observed seen =
             parseObserved(ending.ran.observed, ending.ran.observedCut, program.lists);
-        const bool memory = std::any_of(seen.calls.begin(), seen.calls.end(),
-                                        [](const Seen& call) { return call.guard == "memory"; });
-        limit = ending.ran.how == Ran::How::timeLimit ? "the time limit"
-                : memory                              ? "the memory limit"
-                                                      : "";
+        limit = ending.ran.how == Ran::How::timeLimit;
         return judgeCase(program, c, status.weighted, seen, ending, size);
     }
 
@@ -292,8 +288,7 @@ Loaded loadCases(const Program& program, const Options& options)
 }
 
 // The cases of one exercise at one size, run one after another, so that after a case that hits
-// the time limit or the memory limit the function's others are not run; the groups run side by
-// side.
+// the time limit the function's others are not run; the groups run side by side.
 struct Group {
     const Program* program;
     const Loaded* loaded;
@@ -306,7 +301,7 @@ struct Group {
 
 void runGroup(Judge& judge, Group& group)
 {
-    std::string stopped; // the limit a case of the group hit, or ""
+    bool timedOut = false;
     for (const Case& c : group.loaded->cases) {
         if (c.exercise != group.exercise) {
             continue;
@@ -323,20 +318,20 @@ void runGroup(Judge& judge, Group& group)
                                                            standing.state + ": " + standing.text));
             continue;
         }
-        if (!stopped.empty()) {
+        if (timedOut) {
             Part part;
             part.outcome = "skipped";
-            part.detail = part.hiddenDetail =
-                c.calls[0].name + " was not run after a case of the same function hit " + stopped;
+            part.detail = part.hiddenDetail = c.calls[0].name + " was not run after a case of the "
+                                                                "same function hit the time limit";
             group.parts.emplace_back(&c, part);
             continue;
         }
-        std::string limit;
+        bool limit = false;
         for (const Part& part : judge.runCase(*group.program, c, *group.runner,
                                               group.started->status, group.size, limit)) {
             group.parts.emplace_back(&c, part);
         }
-        stopped = limit;
+        timedOut = limit;
     }
 }
 
@@ -496,7 +491,8 @@ int judgeAll(const Options& options)
             const std::string counts =
                 " (" + std::to_string(line.cases) + (line.cases == 1 ? " case" : " cases") +
                 (cases.hiddenAsked ? ", " + std::to_string(line.hidden) + " hidden" : "") +
-                (skipped > 0 ? ", " + std::to_string(skipped) + " not run after a limit" : "") +
+                (skipped > 0 ? ", " + std::to_string(skipped) + " not run after the time limit"
+                             : "") +
                 ")";
             if (!error.empty()) {
                 line.state = "error";

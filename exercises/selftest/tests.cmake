@@ -182,6 +182,25 @@ foreach(copy IN LISTS wrong_copies)
   string(REPLACE "-" "_" name ${copy})
   list(APPEND cases "${name}.check|${copy}|${copy}.txt|check|0|")
 endforeach()
+# The test exercises.<test>: the judge on the runners `programs`, in `mode`, must print the lines
+# of selftest/expected/<expected> and exit with `status`; ARGN are more arguments for run.cmake.
+function(graphs_judge_test test programs expected mode status)
+  add_test(NAME exercises.${test}
+    COMMAND ${CMAKE_COMMAND} -DJUDGE=$<TARGET_FILE:exercises-judge>
+      -DCASES=${CMAKE_CURRENT_SOURCE_DIR}/cases "-DPROGRAMS=${programs}" -DMODE=${mode}
+      -DSTATUS=${status} -DEXPECTED=${selftest}/expected/${expected} ${ARGN}
+      -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/test-${test}
+      -DLIBRARY_CHECKS=${graphs_library_checks} -P ${selftest}/run.cmake)
+  # A check whose time limit stopped nothing fails here rather than hang.
+  set_tests_properties(exercises.${test} PROPERTIES TIMEOUT 30)
+endfunction()
+# The runners of copy `copy`, with Lirvane's replaced by one that is not there.
+function(graphs_without_lirvane var copy)
+  graphs_judge_programs(programs ${copy})
+  list(REMOVE_AT programs 1)
+  list(INSERT programs 1 lirvane=/nonexistent/lirvane-runner)
+  set(${var} ${programs} PARENT_SCOPE)
+endfunction()
 foreach(case IN LISTS cases)
   string(REPLACE "|" ";" fields "${case}")
   list(GET fields 0 test)
@@ -192,25 +211,11 @@ foreach(case IN LISTS cases)
   list(GET fields 5 more)
   string(REPLACE "&" ";" more "${more}")
   graphs_judge_programs(programs ${copy})
-  add_test(NAME exercises.${test}
-    COMMAND ${CMAKE_COMMAND} -DJUDGE=$<TARGET_FILE:exercises-judge>
-      -DCASES=${CMAKE_CURRENT_SOURCE_DIR}/cases "-DPROGRAMS=${programs}" -DMODE=${mode}
-      -DSTATUS=${status} -DEXPECTED=${selftest}/expected/${expected} ${more}
-      -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/test-${test}
-      -DLIBRARY_CHECKS=${graphs_library_checks} -P ${selftest}/run.cmake)
-  # A check whose time limit stopped nothing fails here rather than hang.
-  set_tests_properties(exercises.${test} PROPERTIES TIMEOUT 20)
+  graphs_judge_test(${test} "${programs}" ${expected} ${mode} ${status} ${more})
 endforeach()
 # A runner that is not there, beside a Mordix solved.
-graphs_judge_programs(programs solved-1-3)
-list(REMOVE_AT programs 1)
-list(INSERT programs 1 lirvane=/nonexistent/lirvane-runner)
-add_test(NAME exercises.no_runner.check
-  COMMAND ${CMAKE_COMMAND} -DJUDGE=$<TARGET_FILE:exercises-judge>
-    -DCASES=${CMAKE_CURRENT_SOURCE_DIR}/cases "-DPROGRAMS=${programs}" -DMODE=check -DSTATUS=0
-    -DEXPECTED=${selftest}/expected/no-runner.txt
-    -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/test-no_runner
-    -DLIBRARY_CHECKS=${graphs_library_checks} -P ${selftest}/run.cmake)
+graphs_without_lirvane(programs solved-1-3)
+graphs_judge_test(no_runner.check "${programs}" no-runner.txt check 0)
 
 # The judge's comparison alone, on observations made by hand; GoogleTest's targets are those
 # exercises/CMakeLists.txt found for the measurement's test.
@@ -231,23 +236,12 @@ if(GRAPHS_TIMEOUT)
     if(test STREQUAL "kinds")
       set(limit -DTIME_LIMIT=1)
     endif()
-    add_test(NAME exercises.launched.${test}
-      COMMAND ${CMAKE_COMMAND} -DJUDGE=$<TARGET_FILE:exercises-judge>
-        -DCASES=${CMAKE_CURRENT_SOURCE_DIR}/cases "-DPROGRAMS=${programs}" -DMODE=check
-        -DSTATUS=0 -DEXPECTED=${selftest}/expected/${test}.txt -DLAUNCHER=${selftest}/launcher
-        -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/test-launched-${test} ${limit}
-        -DLIBRARY_CHECKS=${graphs_library_checks} -P ${selftest}/run.cmake)
-    set_tests_properties(exercises.launched.${test} PROPERTIES TIMEOUT 30)
+    graphs_judge_test(launched.${test} "${programs}" ${test}.txt check 0
+      -DLAUNCHER=${selftest}/launcher ${limit})
   endforeach()
-  graphs_judge_programs(programs solved-1-3)
-  list(REMOVE_AT programs 1)
-  list(INSERT programs 1 lirvane=/nonexistent/lirvane-runner)
-  add_test(NAME exercises.launched.no_runner
-    COMMAND ${CMAKE_COMMAND} -DJUDGE=$<TARGET_FILE:exercises-judge>
-      -DCASES=${CMAKE_CURRENT_SOURCE_DIR}/cases "-DPROGRAMS=${programs}" -DMODE=check -DSTATUS=0
-      -DEXPECTED=${selftest}/expected/launched-no-runner.txt -DLAUNCHER=${selftest}/launcher
-      -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/test-launched-no_runner
-        -DLIBRARY_CHECKS=${graphs_library_checks} -P ${selftest}/run.cmake)
+  graphs_without_lirvane(programs solved-1-3)
+  graphs_judge_test(launched.no_runner "${programs}" launched-no-runner.txt check 0
+    -DLAUNCHER=${selftest}/launcher)
 endif()
 
 # A student's build, without these tests: the runner is compiled again after an edit.
