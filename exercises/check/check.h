@@ -9,6 +9,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "exercises.h"
+
 // A generic lambda that calls the function `name` with its arguments. Its return type is the
 // call, so a call that cannot be made is no match for std::is_invocable rather than an error.
 // The call depends on the arguments' types, so its name is looked up when it is tried: at this
@@ -104,8 +106,8 @@ struct Status {
     std::string text; // the declaration to write, or why it is failing; empty when ready
 };
 
-// The usual status of a function an exercise asks for: `problem` is why the cases cannot run
-// though the function is there, or "".
+// The usual status of a function an exercise asks for, `declaration` as the line asks for it:
+// `problem` is why the cases cannot run though the function is there, or "".
 inline Status statusOf(const Found found, const std::string& name, const std::string& declaration,
                        const std::string& problem)
 {

@@ -135,25 +135,34 @@ template <class E> struct Runner {
         }
     }
 
+    // How the program holds the function named `name`.
+    static Found foundOf(const std::string& name)
+    {
+        return name == "hasEdge"      ? hasEdgeFound
+               : name == "degree"     ? degreeFound
+               : name == "removeEdge" ? removeEdgeFound
+               : name == "bfsOrder"   ? bfsOrderFound
+                                      : Found::no;
+    }
+
+    // Each exercise of the table: the status of the function it asks for, or of the weights.
     static void status(Observations& observations)
     {
-        const std::string lists = listsType();
         observations.write("weighted", weighted ? "1" : "0");
         observations.write("library-checks", libraryChecks);
-        observations.status(1, __graphs::statusOf(hasEdgeFound, "hasEdge",
-                                                  "bool hasEdge(const " + lists + "&, int, int)",
-                                                  problem()));
-        observations.status(2,
-                            __graphs::statusOf(degreeFound, "degree",
-                                               "int degree(const " + lists + "&, int)", problem()));
-        observations.status(3, __graphs::statusOf(removeEdgeFound, "removeEdge",
-                                                  "bool removeEdge(" + lists + "&, int, int)",
-                                                  problem()));
-        observations.status(4, weightsStatus());
-        observations.status(
-            7,
-            __graphs::statusOf(bfsOrderFound, "bfsOrder",
-                               "std::vector<int> bfsOrder(const " + lists + "&, int)", problem()));
+        const table::Program& program = table::programNamed("lirvane");
+        const std::string entry = __graphs::typeName<E>();
+        for (const table::Exercise& exercise : program.exercises) {
+            const table::Function* function = table::asked(program, exercise.number);
+            observations.status(
+                exercise.number,
+                function == nullptr
+                    ? weightsStatus()
+                    : __graphs::statusOf(
+                          foundOf(function->name), function->name,
+                          table::declared(*function, entry.empty() ? "Entry" : entry, "", ""),
+                          problem()));
+        }
     }
 
     // The calls to the program's functions, made only for a case of a ready exercise.

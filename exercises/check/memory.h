@@ -1,9 +1,10 @@
-// The runners' bound on memory: every allocation through operator new counts against a cap, and
-// one past it throws std::bad_alloc and is remembered, so that a call that grows without end (a
-// search that queues vertices it already reached) stops in a second or so on any system, rather
-// than fill the machine's memory before the time limit. A right answer to any case needs a few
-// kilobytes. Included by each runner's one translation unit, as the replacements of the global
-// operator new and delete must be defined once in a program.
+// A bound on memory: every allocation through operator new counts against a cap, and one past it
+// throws std::bad_alloc and is remembered, so that a call that grows without end (a search that
+// queues vertices it already reached) stops in a second or so on any system, rather than fill
+// the machine's memory. In the runners the cap is 8 MB, where a right answer to any case needs a
+// few kilobytes; exercise 7's measurement sets its own around a search. Included by one
+// translation unit of each program, as the replacements of the global operator new and delete
+// must be defined once in a program.
 #ifndef GRAPHS_EXERCISES_MEMORY_H
 #define GRAPHS_EXERCISES_MEMORY_H
 
@@ -15,7 +16,7 @@
 
 namespace __graphs::memory {
 
-inline constexpr std::size_t cap = static_cast<std::size_t>(memoryCapMegabytes) << 20;
+inline std::size_t cap = static_cast<std::size_t>(memoryCapMegabytes) << 20;
 // Each block starts with its size, kept in a header as large as the strictest fundamental
 // alignment so that what follows it stays aligned.
 inline constexpr std::size_t header = alignof(std::max_align_t);

@@ -113,11 +113,6 @@ template <class C> struct Runner {
         return name.empty() ? "Cell" : name;
     }
 
-    static std::string matrixType(const bool constant)
-    {
-        return (constant ? "const " : "") + cellName() + "[][" + std::to_string(vertexCount) + "]";
-    }
-
     static std::string problem()
     {
         if (!std::is_arithmetic_v<C>) {
@@ -144,23 +139,32 @@ template <class C> struct Runner {
         }
     }
 
+    // How the program holds the function named `name`.
+    static Found foundOf(const std::string& name)
+    {
+        return name == "hasEdge"      ? hasEdgeFound
+               : name == "degree"     ? degreeFound
+               : name == "removeEdge" ? removeEdgeFound
+               : name == "bfsOrder"   ? bfsOrderFound
+                                      : Found::no;
+    }
+
+    // Each exercise of the table: the status of the function it asks for, or of the cells.
     static void status(Observations& observations)
     {
         observations.write("vertices", std::to_string(vertexCount));
-        observations.status(
-            1, __graphs::statusOf(hasEdgeFound, "hasEdge",
-                                  "bool hasEdge(" + matrixType(true) + ", int, int)", problem()));
-        observations.status(2, __graphs::statusOf(degreeFound, "degree",
-                                                  "int degree(" + matrixType(true) + ", int)",
-                                                  problem()));
-        observations.status(
-            3,
-            __graphs::statusOf(removeEdgeFound, "removeEdge",
-                               "bool removeEdge(" + matrixType(false) + ", int, int)", problem()));
-        observations.status(5, boolStatus());
-        observations.status(
-            7, __graphs::statusOf(bfsOrderFound, "bfsOrder",
-                                  "int bfsOrder(" + matrixType(true) + ", int, int[])", problem()));
+        const table::Program& program = table::programNamed("mordix");
+        for (const table::Exercise& exercise : program.exercises) {
+            const table::Function* function = table::asked(program, exercise.number);
+            observations.status(
+                exercise.number,
+                function == nullptr
+                    ? boolStatus()
+                    : __graphs::statusOf(
+                          foundOf(function->name), function->name,
+                          table::declared(*function, "", cellName(), std::to_string(vertexCount)),
+                          problem()));
+        }
     }
 
     // A digit a cell, as cells mostly are, without a string made for each: the runner is built

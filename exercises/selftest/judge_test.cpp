@@ -2,6 +2,8 @@
 // them, right and wrong, and the verdicts they must get, written out.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -417,6 +419,48 @@ TEST(JudgeCompare, ASearchWithoutMarksIsToldWhy)
               "bfsOrder(0) did not return within 5 s: a vertex already reached may have been "
               "queued again, so that the queue never empties: mark each vertex as it joins the "
               "queue, and queue none that is marked (2 vertices, edges 0-1): r");
+}
+
+// Each declaration the table asks for stands on its exercise's page as the page's own line, and
+// reads in a line of the check with the program's types and no parameter names.
+TEST(JudgeTable, EachPageShowsTheDeclarationsItsLineAsksFor)
+{
+    const std::string folder = GRAPHS_EXERCISES_DIR;
+    for (const judge::Program& program : __graphs::table::programs) {
+        for (const auto& function : program.functions) {
+            if (function.declaration[0] == '\0') {
+                continue;
+            }
+            std::string page;
+            for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+                const std::string name = entry.path().filename().string();
+                if (name.rfind(std::to_string(function.exercise) + "-", 0) == 0 &&
+                    name.find("recorded") == std::string::npos) {
+                    page = entry.path().string();
+                }
+            }
+            ASSERT_FALSE(page.empty()) << "no page for exercise " << function.exercise;
+            std::ifstream in(page);
+            bool shown = false;
+            for (std::string line; std::getline(in, line);) {
+                shown = shown || line == std::string(function.declaration) + ";";
+            }
+            EXPECT_TRUE(shown) << page << " does not show " << function.declaration;
+        }
+    }
+    using __graphs::table::asked;
+    using __graphs::table::declared;
+    EXPECT_EQ(declared(*asked(lirvane(), 1), "int", "", ""),
+              "bool hasEdge(const std::vector<std::vector<int>>&, int, int)");
+    EXPECT_EQ(declared(*asked(lirvane(), 7), "std::pair<int, int>", "", ""),
+              "std::vector<int> bfsOrder(const std::vector<std::vector<std::pair<int, int>>>&, "
+              "int)");
+    EXPECT_EQ(declared(*asked(mordix(), 3), "", "bool", "300"),
+              "bool removeEdge(bool[][300], int, int)");
+    EXPECT_EQ(declared(*asked(mordix(), 7), "", "int", "4"),
+              "int bfsOrder(const int[][4], int, int[])");
+    EXPECT_EQ(asked(lirvane(), 4), nullptr);
+    EXPECT_EQ(asked(mordix(), 5), nullptr);
 }
 
 TEST(JudgeCases, AMalformedLineIsRefusedWithWhatWasExpected)

@@ -223,6 +223,8 @@ include(GoogleTest)
 add_executable(judge_test ${selftest}/judge_test.cpp)
 target_link_libraries(judge_test PRIVATE graphs_warnings exercises-judge-core GTest::gtest
   GTest::gtest_main)
+target_compile_definitions(judge_test PRIVATE
+  "GRAPHS_EXERCISES_DIR=\"${CMAKE_CURRENT_SOURCE_DIR}\"")
 gtest_discover_tests(judge_test DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
   TEST_PREFIX exercises.)
 

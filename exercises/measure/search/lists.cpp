@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "exercises/check/memory.h"
 #include "search.h"
 #include "timing.h"
 #include "type_name.h"
@@ -35,7 +36,20 @@ template <class L> Searched search(const Graph& graph)
     for (const auto& [u, v] : graph.edges) {
         add(lists, u, v);
     }
-    Searched searched{bfsOrder(lists, 0), 0, {}, true};
+    Searched searched{{}, 0, {}, true, false};
+    namespace memory = __graphs::memory;
+    memory::exceeded = false;
+    memory::cap = memory::held + (static_cast<std::size_t>(searchMegabytes) << 20);
+    try {
+        searched.order = bfsOrder(lists, 0);
+    } catch (const std::bad_alloc&) {
+        memory::exceeded = true;
+    }
+    unboundMemory();
+    if (memory::exceeded) {
+        searched.outOfMemory = true;
+        return searched;
+    }
     for (const int vertex : searched.order) {
         searched.read += static_cast<long long>(lists[vertex].size());
     }
@@ -51,6 +65,11 @@ template <class L> Searched search(const Graph& graph)
 }
 
 } // namespace
+
+void unboundMemory()
+{
+    __graphs::memory::cap = static_cast<std::size_t>(-1);
+}
 
 std::string entryName()
 {

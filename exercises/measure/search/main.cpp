@@ -78,6 +78,7 @@ std::string fault(const std::vector<std::vector<int>>& neighbours, const std::ve
 
 int main(int argc, char** argv)
 {
+    unboundMemory();
     if (argc == 3 && std::string(argv[1]) == "--draw") {
         return drawFile("measure-search", argv[2],
                         [](std::istream& in) { return drawSearchCharts(readSearchCsv(in)); });
@@ -99,7 +100,9 @@ int main(int argc, char** argv)
             std::printf("  Mordix/main.cpp has no int bfsOrder(const Cell "
                         "adjMatrix[][vertexCount], int start, int order[])\n");
         }
-        std::printf("write them as exercises/7-breadth-first.md says, then run this again\n");
+        const bool both = !listsWritten() && !matrixBuilds.front().written();
+        std::printf("write %s as exercises/7-breadth-first.md says, then run this again\n",
+                    both ? "them" : "it");
         return 1;
     }
     const std::string command = commandLine(argc, argv);
@@ -146,11 +149,18 @@ int main(int argc, char** argv)
             const char* const kind = dense ? "dense" : "sparse";
             for (const auto& [name, searched] :
                  {std::pair<const char*, const Searched&>{"lists'", lists}, {"matrix's", matrix}}) {
-                std::string wrong = fault(neighbours, searched.order);
+                std::string wrong =
+                    searched.outOfMemory
+                        ? "it used more than " + std::to_string(searchMegabytes) +
+                              " MB of memory: a vertex already reached was queued again (the "
+                              "exercises' check says more)"
+                        : fault(neighbours, searched.order);
                 if (wrong.empty() && !searched.same) {
                     wrong = "the searches timed did not all find what the first one did";
                 }
                 if (!wrong.empty()) {
+                    // What the table printed so far comes first, into a pipe or a file too.
+                    std::fflush(stdout);
                     std::fprintf(stderr,
                                  "measure-search: the %s bfsOrder from 0 on the %s graph of %d "
                                  "vertices: %s\n",

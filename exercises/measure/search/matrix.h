@@ -16,7 +16,7 @@ template <class C> Searched searchMatrix(const Graph& graph)
     std::vector<int> order(vertexCount);
     const int reached = bfsOrder(cells, 0, order.data());
     order.resize(reached < 0 ? 0 : reached);
-    Searched searched{order, static_cast<long long>(order.size()) * vertexCount, {}, true};
+    Searched searched{order, static_cast<long long>(order.size()) * vertexCount, {}, true, false};
     // Each count is kept, so that no search can be left out.
     std::vector<int> counts(graph.searches);
     std::vector<int> scratch(vertexCount);

@@ -22,7 +22,15 @@ struct Searched {
     long long read;               // the entries, or cells, of the reached vertices' lists or rows
     std::vector<double> searchNs; // a run's time of one search, for each run
     bool same;                    // whether the timed searches found what the first one did
+    bool outOfMemory;             // whether the first search ran out of the memory it may use
 };
+
+// The memory the first search of each graph may take, beyond what is held before it: a search
+// that queues what it reached again grows without end, and would take the machine's memory.
+constexpr int searchMegabytes = 256;
+// Lifts the bound on memory that a program holding memory.h starts with: the graphs themselves
+// take a few hundred MB. Called first.
+void unboundMemory();
 
 // Whether Lirvane/main.cpp has exercise 7's bfsOrder, and the lists' search of `graph`; the type
 // of an entry, as written.
