@@ -127,7 +127,7 @@ int main(int argc, char** argv)
     std::printf("\ncounts as read; times in ns per search, the median (lowest-highest) of %d "
                 "runs\n",
                 runs);
-    std::printf("%5s %6s %7s %7s %8s %9s %27s %27s\n", "V", "graph", "E", "reached", "entries",
+    std::printf("%5s %6s %7s %7s %8s %9s %35s %35s\n", "V", "graph", "E", "reached", "entries",
                 "cells", "lists search", "matrix search");
     for (const bool dense : {false, true}) {
         for (const MatrixBuild& build : matrixBuilds) {
@@ -179,7 +179,7 @@ int main(int argc, char** argv)
                           {},
                           {}};
             setPerVertex(row);
-            std::printf("%5d %6s %7lld %7d %8lld %9lld %27s %27s\n", vertices, kind, row.edges,
+            std::printf("%5d %6s %7lld %7d %8lld %9lld %35s %35s\n", vertices, kind, row.edges,
                         row.reached, row.entries, row.cells, timeText(row.listsSearch).c_str(),
                         timeText(row.matrixSearch).c_str());
             std::fflush(stdout);
