@@ -83,18 +83,19 @@ std::vector<int> Model::neighbours(const int u) const
 
 std::vector<int> Model::search(const int start) const
 {
-    std::vector<bool> reached(static_cast<std::size_t>(count), false);
-    std::vector<int> order = {start};
-    reached[start] = true;
-    for (std::size_t next = 0; next < order.size(); ++next) {
-        for (const int v : neighbours(order[next])) {
-            if (!reached[v]) {
-                reached[v] = true;
-                order.push_back(v);
+    // The queue, read from its front, is the order; a vertex is marked as it joins it.
+    std::vector<int> queue = {start};
+    std::vector<bool> marked(static_cast<std::size_t>(count), false);
+    marked[start] = true;
+    for (std::size_t front = 0; front != queue.size(); ++front) {
+        for (const int v : neighbours(queue[front])) {
+            if (!marked[v]) {
+                marked[v] = true;
+                queue.push_back(v);
             }
         }
     }
-    return order;
+    return queue;
 }
 
 std::vector<int> Model::distances(const int start) const
