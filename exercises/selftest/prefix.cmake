@@ -26,7 +26,8 @@ function(compile name program)
   execute_process(COMMAND ${CMAKE_COMMAND} -DCOMPILER=${compiler} "-DFLAGS=${flags}"
     -DSOURCE=${CHECK}/lirvane_runner.cpp "-DHEADERS=${headers}" -DPROGRAM=${program}
     -DTREE=${SCRATCH}/${name}.tree -DOUTPUT=${SCRATCH}/${name}
-    -DERRORS=${SCRATCH}/${name}-errors.txt ${with} -P ${CMAKE_CURRENT_LIST_DIR}/../compile-runner.cmake
+    -DERRORS=${SCRATCH}/${name}-errors.txt ${with}
+    -P ${CMAKE_CURRENT_LIST_DIR}/../compile-runner.cmake
     RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET)
   if(NOT result STREQUAL "0")
     message(FATAL_ERROR "compile-runner.cmake failed (${result}) for ${name}")
