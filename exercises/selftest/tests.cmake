@@ -253,6 +253,13 @@ add_test(NAME exercises.rebuilt_after_edit
     -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/test-rebuilt -P ${selftest}/rebuild.cmake)
 set_tests_properties(exercises.rebuilt_after_edit PROPERTIES TIMEOUT 120)
 
+# The runners' precompiled header, with this build's compiler and the runners' flags.
+add_test(NAME exercises.runner_prefix
+  COMMAND ${CMAKE_COMMAND} -DCOMPILER=${CMAKE_CXX_COMPILER} "-DFLAGS=${runner_flags}"
+    -DCHECK=${CMAKE_CURRENT_SOURCE_DIR}/check -DPROGRAM=${PROJECT_SOURCE_DIR}/Lirvane/main.cpp
+    -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/test-runner-prefix -P ${selftest}/prefix.cmake)
+set_tests_properties(exercises.runner_prefix PROPERTIES TIMEOUT 120)
+
 # The runners' guards: the judge's words for what they stop (guard_test.cpp); the hand-ins that
 # read or write outside the graph are rows of wrong.txt. Those of guard-iterators need a standard
 # library that checks an iterator (exercises/check/library-checks.cmake).
