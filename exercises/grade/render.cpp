@@ -2,7 +2,8 @@
 // hand-in's row of grades.csv, its feedback and Gradescope's results.json, and the class's
 // header and summary.md. One CSV writer, one JSON writer (exercises/judge/json.h). Run as
 //   render header <points table>
-//   render hand-in <points table> <results.json or -> <folder>     (writes row, feedback, json)
+//   render hand-in <points table> <results.json or -> <folder>
+//                  (writes row, feedback, json and visible, what Gradescope's students see)
 //   render summary <points table> <hand-ins> <errors> <results.json>...
 //   render first-error <points table> <results.json>               (its first error line)
 // A hand-in's name, status, what it ignored and its isolation come from GRADE_NAME,
@@ -351,11 +352,35 @@ public:
     {
     }
 
-    // What a line scores: the judge's points, none for a hand-in that could not be graded.
+    // What a line scores, unrounded: its parts' points shared by their cases, a part with no
+    // case worth its points when the line reads done; none for a line that was not judged or a
+    // hand-in that could not be graded. Only a figure written out is rounded, once, so a total is
+    // the rounded sum of the lines' exact points. The judge's own points are rounded already.
     double score(const Row& row) const
     {
         const auto line = r_.lines.find({row.exercise, row.program});
-        return h_.errored() || line == r_.lines.end() ? 0 : line->second.points;
+        if (h_.errored() || line == r_.lines.end()) {
+            return 0;
+        }
+        const std::string& state = line->second.state;
+        if (state == "error" || state == "not started" || state == "does not compile") {
+            return 0;
+        }
+        const std::vector<const Case*> mine = casesOf(row);
+        double got = 0;
+        for (const std::pair<std::string, double>& part :
+             {std::make_pair(std::string("answer"), row.answer),
+              std::make_pair(std::string("wording"), row.wording)}) {
+            const bool any = std::any_of(mine.begin(), mine.end(),
+                                         [&part](const Case* c) { return c->part == part.first; });
+            if (!any && state == "done") {
+                got += part.second;
+            }
+        }
+        for (const Case* c : mine) {
+            got += c->outcome == "pass" ? worth(row, *c, mine) : 0;
+        }
+        return got;
     }
 
     std::string row() const
@@ -411,20 +436,79 @@ public:
     std::string gradescope() const
     {
         double total = 0;
-        std::vector<std::string> tests;
         for (const Row& row : rows_) {
             total += score(row);
-            const std::string head = title(row);
-            std::vector<const Case*> mine;
-            for (const Case& c : r_.cases) {
-                if (c.exercise == row.exercise && c.program == row.program) {
-                    mine.push_back(&c);
-                }
+        }
+        const std::vector<Test> all = tests();
+        std::string list;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const Test& t = all[i];
+            list += "    {\"name\": " + json::quoted(t.name) + ", \"score\": " + figure(t.score) +
+                    ", \"max_score\": " + figure(t.max) + ", \"visibility\": \"" + t.visibility +
+                    "\", \"output\": " + json::quoted(t.output) + "}" +
+                    (i + 1 < all.size() ? ",\n" : "\n");
+        }
+        return "{\n  \"score\": " + figure(total) + ",\n  \"output\": " + json::quoted(output()) +
+               ",\n  \"visibility\": \"visible\",\n  \"stdout_visibility\": \"hidden\",\n  "
+               "\"tests\": [\n" +
+               list + "  ]\n}\n";
+    }
+
+    // What Gradescope shows a student before the grades are published: the output and the
+    // visible tests of results.json, and nothing of a hidden case.
+    std::string visible() const
+    {
+        std::string out = "# " + h_.name + "\n\n" + output() + "\n";
+        for (const Test& t : tests()) {
+            if (t.visibility == "visible") {
+                out += "\n## " + t.name + ": " + figure(t.score) + " of " + figure(t.max) + "\n\n" +
+                       t.output;
             }
+        }
+        return out;
+    }
+
+private:
+    const std::vector<Row>& rows_;
+    const Results& r_;
+    const HandIn& h_;
+
+    // The points a case is worth: its part's points shared by the part's cases.
+    static double worth(const Row& row, const Case& c, const std::vector<const Case*>& mine)
+    {
+        const long n = std::count_if(mine.begin(), mine.end(),
+                                     [&c](const Case* other) { return other->part == c.part; });
+        return (c.part == "wording" ? row.wording : row.answer) / static_cast<double>(n);
+    }
+
+    struct Test {
+        std::string name;
+        double score, max;
+        std::string output, visibility;
+    };
+
+    std::vector<const Case*> casesOf(const Row& row) const
+    {
+        std::vector<const Case*> mine;
+        for (const Case& c : r_.cases) {
+            if (c.exercise == row.exercise && c.program == row.program) {
+                mine.push_back(&c);
+            }
+        }
+        return mine;
+    }
+
+    // Gradescope's tests: a line's visible cases, then its hidden ones, published later; a line
+    // with no case, one test of its text.
+    std::vector<Test> tests() const
+    {
+        std::vector<Test> all;
+        for (const Row& row : rows_) {
+            const std::string head = title(row);
+            const std::vector<const Case*> mine = casesOf(row);
             if (mine.empty()) {
                 const std::string why = nothingGraded().empty() ? lineText(row) : nothingGraded();
-                tests.push_back(
-                    test(head, score(row), row.answer + row.wording, why + "\n", "visible"));
+                all.push_back({head, score(row), row.answer + row.wording, why + "\n", "visible"});
                 continue;
             }
             for (const bool hidden : {false, true}) {
@@ -447,50 +531,36 @@ public:
                     continue;
                 }
                 if (!hidden) {
-                    tests.push_back(test(head, got, max,
-                                         lineText(row) + "\n" + failures(row, "visible"),
-                                         "visible"));
+                    all.push_back({head, got, max,
+                                   visibleText(row, n, passes) + "\n" + failures(row, "visible"),
+                                   "visible"});
                 } else {
-                    tests.push_back(test(head + ": hidden cases", got, max,
-                                         std::to_string(n) + " hidden cases, " +
-                                             std::to_string(passes) + " passed\n" +
-                                             failures(row, "hidden"),
-                                         "after_published"));
+                    all.push_back({head + ": hidden cases", got, max,
+                                   std::to_string(n) + " hidden cases, " + std::to_string(passes) +
+                                       " passed\n" + failures(row, "hidden"),
+                                   "after_published"});
                 }
             }
         }
-        std::string list;
-        for (std::size_t i = 0; i < tests.size(); ++i) {
-            list += tests[i] + (i + 1 < tests.size() ? ",\n" : "\n");
+        return all;
+    }
+
+    // A line as its visible test gives it: a judged line by its visible cases alone, since the
+    // line's own text may quote a hidden case's rule.
+    std::string visibleText(const Row& row, const int n, const int passes) const
+    {
+        const auto line = r_.lines.find({row.exercise, row.program});
+        if (line == r_.lines.end() ||
+            (line->second.state != "done" && line->second.state != "failing")) {
+            return lineText(row);
         }
-        const std::string output = (errorNote().empty() ? "" : errorNote() + " ") +
-                                   "Status: " + h_.status + "." +
-                                   (h_.ignored.empty() ? "" : " Ignored: " + h_.ignored + ".");
-        return "{\n  \"score\": " + figure(total) + ",\n  \"output\": " + json::quoted(output) +
-               ",\n  \"visibility\": \"visible\",\n  \"stdout_visibility\": \"hidden\",\n  "
-               "\"tests\": [\n" +
-               list + "  ]\n}\n";
+        return std::to_string(passes) + " of " + std::to_string(n) + " visible cases passed";
     }
 
-private:
-    const std::vector<Row>& rows_;
-    const Results& r_;
-    const HandIn& h_;
-
-    // The points a case is worth: its part's points shared by the part's cases.
-    static double worth(const Row& row, const Case& c, const std::vector<const Case*>& mine)
+    std::string output() const
     {
-        const long n = std::count_if(mine.begin(), mine.end(),
-                                     [&c](const Case* other) { return other->part == c.part; });
-        return (c.part == "wording" ? row.wording : row.answer) / static_cast<double>(n);
-    }
-
-    static std::string test(const std::string& name, const double score, const double max,
-                            const std::string& output, const std::string& visibility)
-    {
-        return "    {\"name\": " + json::quoted(name) + ", \"score\": " + figure(score) +
-               ", \"max_score\": " + figure(max) + ", \"visibility\": \"" + visibility +
-               "\", \"output\": " + json::quoted(output) + "}";
+        return (errorNote().empty() ? "" : errorNote() + " ") + "Status: " + h_.status + "." +
+               (h_.ignored.empty() ? "" : " Ignored: " + h_.ignored + ".");
     }
 
     std::string title(const Row& row) const
@@ -669,6 +739,7 @@ int main(int argc, char** argv)
         write(args[3] + "/row", report.row());
         write(args[3] + "/feedback", report.feedback());
         write(args[3] + "/json", report.gradescope());
+        write(args[3] + "/visible", report.visible());
     } else if (args[0] == "summary" && args.size() >= 4) {
         std::vector<Results> all;
         for (std::size_t i = 4; i < args.size(); ++i) {
