@@ -2,6 +2,7 @@
 #include "judgement.h"
 
 #include <algorithm>
+#include <csignal>
 #include <optional>
 
 #include "model.h"
@@ -258,7 +259,11 @@ private:
                      (want.refused ? ", but not as addEdge refuses" : ""));
             return false;
         }
-        if (libraryStopped(ran)) {
+        // A fault in the lists' call on a vertex they do not have is a read outside them, where
+        // the library checks no index of that kind (libc++'s std::vector<bool>, say).
+        const bool faulted =
+            ran.how == Ran::How::signalled && (ran.signal == SIGSEGV || ran.signal == SIGBUS);
+        if (libraryStopped(ran) || (program.lists && want.refused && faulted)) {
             fail(text + " read or wrote outside the lists" +
                      (want.refused ? ": " + badOf(call) + " is not a vertex, so " +
                                          refuseText(want) + " before touching a list"

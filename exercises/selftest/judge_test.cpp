@@ -2,6 +2,7 @@
 // them, right and wrong, and the verdicts they must get, written out.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -288,6 +289,10 @@ TEST(JudgeCompare, OutsideTheMatrixOrTheListsFails)
               "addEdge does, with std::out_of_range(\"degree: vertex 4 is out of range; valid "
               "vertices are 0 to 3\") before touching a list (4 vertices, edges 0-1, 0-2, 1-2, "
               "2-3): r");
+    // A fault on a vertex the lists do not have, where the library checks no such index.
+    const auto faulted =
+        judged(lirvane(), shippedLists + "degree(4) | r", "call degree\n", signalled(SIGSEGV));
+    EXPECT_EQ(faulted[0].detail, read[0].detail);
     // libc++'s fast hardening mode traps, with no words.
     const auto trapped =
         judged(lirvane(), shippedLists + "degree(4) | r", "call degree\n", signalled(5));
