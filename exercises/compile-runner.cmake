@@ -8,7 +8,7 @@
 # so that an #include of the program's reaches nothing else of the project. With VERTICES, the
 # number in the program's line that sets vertexCount (`constexpr int vertexCount = N;`) is
 # rewritten to that size first. With PREFIX, what the runner holds before the program (the text
-# above its `#define main` line: its system headers and guard.h, each guarded against a second
+# above its `#define main` line: its system headers and its own, each guarded against a second
 # inclusion) is compiled once into a precompiled header in that folder, and each compile takes it
 # with -include; the runner's own #includes of those headers then add nothing, so it compiles as
 # without it, only sooner. The folder is made again when the compiler, the flags, that text or the

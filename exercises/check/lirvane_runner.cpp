@@ -5,7 +5,15 @@
 // the list's capacity, where the memory is the program's own, and so does an iterator where the
 // library checks them: library-checks.cmake chooses them, before any header, by the library and
 // its version.
+//
+// Everything above the program, the headers a program of the exercises most often includes among
+// them, goes into the runner's precompiled header, so that a compile after an edit reads none of
+// it again: with the library's checks, those headers are most of a compile.
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
 #include <iostream>
+#include <queue>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -17,12 +25,11 @@
 // declares too is an error at the program's own line.
 #include "guard.h"
 #include "memory.h"
+#include "runner.h"
 
 #define main __graphs_lirvane_main
 #include "Lirvane/main.cpp"
 #undef main
-
-#include "runner.h"
 
 // The runner's own names sit in a namespace no program may declare, so that a program's helper
 // named `check` or a global named `Runner` never meets them.

@@ -25,15 +25,15 @@
 #include <unistd.h>
 
 // The system's headers come before the program, so that a name of the program that one of them
-// declares too is an error at the program's own line.
+// declares too is an error at the program's own line; all that is above the program goes into
+// the runner's precompiled header.
 #include "guard.h"
 #include "memory.h"
+#include "runner.h"
 
 #define main __graphs_mordix_main
 #include "Mordix/main.cpp"
 #undef main
-
-#include "runner.h"
 
 // The runner's own names sit in a namespace no program may declare, so that a program's helper
 // named `check` or a global named `Runner` never meets them.
