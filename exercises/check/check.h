@@ -1,7 +1,7 @@
 // What the runners of Lirvane and Mordix share to find, at compile time, which of the functions the
-// exercises ask for a program holds. A runner includes one program's source with its main renamed,
-// then this file. Its names, like all of the runners', are in namespace __graphs: a reserved name,
-// which no program may declare, so that none of a program's names can meet them.
+// exercises ask for a program holds. A runner includes this file, then one program's source with
+// its main renamed, then caller.h. Its names, like all of the runners', are in namespace __graphs:
+// a reserved name, which no program may declare, so that none of a program's names can meet them.
 #ifndef GRAPHS_EXERCISES_CHECK_H
 #define GRAPHS_EXERCISES_CHECK_H
 
@@ -10,17 +10,6 @@
 #include <utility>
 
 #include "exercises.h"
-
-// A generic lambda that calls the function `name` with its arguments. Its return type is the
-// call, so a call that cannot be made is no match for std::is_invocable rather than an error.
-// The call depends on the arguments' types, so its name is looked up when it is tried: at this
-// point in the file, where the program's functions are declared, and in the namespaces of the
-// arguments (std for the lists, none for the matrix), where no function of these names lives.
-// A name the program does not declare is found nowhere, and the call is no match.
-#define GRAPHS_CALLER(name)                                                                        \
-    [](auto&&... arguments) -> decltype(name(std::forward<decltype(arguments)>(arguments)...)) {   \
-        return name(std::forward<decltype(arguments)>(arguments)...);                              \
-    }
 
 namespace __graphs {
 

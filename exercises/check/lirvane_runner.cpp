@@ -30,6 +30,7 @@
 #define main __graphs_lirvane_main
 #include "Lirvane/main.cpp"
 #undef main
+#include "caller.h"
 
 // The runner's own names sit in a namespace no program may declare, so that a program's helper
 // named `check` or a global named `Runner` never meets them.

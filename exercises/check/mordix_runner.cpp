@@ -34,6 +34,7 @@
 #define main __graphs_mordix_main
 #include "Mordix/main.cpp"
 #undef main
+#include "caller.h"
 
 // The runner's own names sit in a namespace no program may declare, so that a program's helper
 // named `check` or a global named `Runner` never meets them.
