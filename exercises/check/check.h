@@ -87,6 +87,24 @@ template <class T> std::string typeName()
     }
 }
 
+// What a program holds of each function the exercises ask for.
+struct Holds {
+    Found hasEdge;
+    Found degree;
+    Found removeEdge;
+    Found bfsOrder;
+
+    // What it holds of the function named `name`; no for a name the exercises do not ask for.
+    Found of(const std::string& name) const
+    {
+        return name == "hasEdge"      ? hasEdge
+               : name == "degree"     ? degree
+               : name == "removeEdge" ? removeEdge
+               : name == "bfsOrder"   ? bfsOrder
+                                      : Found::no;
+    }
+};
+
 // Where an exercise stands, as the line of check-exercises says it.
 enum class State { notStarted, failing, ready };
 

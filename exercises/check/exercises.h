@@ -8,6 +8,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace __graphs::table {
 
@@ -61,16 +62,10 @@ inline constexpr std::array<Program, 2> programs = {{
 }};
 
 // The program whose files and runners are named `key`.
-constexpr const Program& programNamed(const char* key)
+constexpr const Program& programNamed(const std::string_view key)
 {
     for (const Program& program : programs) {
-        const char* a = program.key;
-        const char* b = key;
-        while (*a != '\0' && *a == *b) {
-            ++a;
-            ++b;
-        }
-        if (*a == *b) {
+        if (key == program.key) {
             return program;
         }
     }

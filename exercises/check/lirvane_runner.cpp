@@ -143,34 +143,15 @@ template <class E> struct Runner {
         }
     }
 
-    // How the program holds the function named `name`.
-    static Found foundOf(const std::string& name)
-    {
-        return name == "hasEdge"      ? hasEdgeFound
-               : name == "degree"     ? degreeFound
-               : name == "removeEdge" ? removeEdgeFound
-               : name == "bfsOrder"   ? bfsOrderFound
-                                      : Found::no;
-    }
-
     // Each exercise of the table: the status of the function it asks for, or of the weights.
     static void status(Observations& observations)
     {
         observations.write("weighted", weighted ? "1" : "0");
         observations.write("library-checks", libraryChecks);
-        const table::Program& program = table::programNamed("lirvane");
         const std::string entry = __graphs::typeName<E>();
-        for (const table::Exercise& exercise : program.exercises) {
-            const table::Function* function = table::asked(program, exercise.number);
-            observations.status(
-                exercise.number,
-                function == nullptr
-                    ? weightsStatus()
-                    : __graphs::statusOf(
-                          foundOf(function->name), function->name,
-                          table::declared(*function, entry.empty() ? "Entry" : entry, "", ""),
-                          problem()));
-        }
+        reportExercises(observations, table::programNamed("lirvane"),
+                        {hasEdgeFound, degreeFound, removeEdgeFound, bfsOrderFound},
+                        entry.empty() ? "Entry" : entry, "", "", problem(), weightsStatus);
     }
 
     // The calls to the program's functions, made only for a case of a ready exercise.

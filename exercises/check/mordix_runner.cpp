@@ -148,32 +148,13 @@ template <class C> struct Runner {
         }
     }
 
-    // How the program holds the function named `name`.
-    static Found foundOf(const std::string& name)
-    {
-        return name == "hasEdge"      ? hasEdgeFound
-               : name == "degree"     ? degreeFound
-               : name == "removeEdge" ? removeEdgeFound
-               : name == "bfsOrder"   ? bfsOrderFound
-                                      : Found::no;
-    }
-
     // Each exercise of the table: the status of the function it asks for, or of the cells.
     static void status(Observations& observations)
     {
         observations.write("vertices", std::to_string(vertexCount));
-        const table::Program& program = table::programNamed("mordix");
-        for (const table::Exercise& exercise : program.exercises) {
-            const table::Function* function = table::asked(program, exercise.number);
-            observations.status(
-                exercise.number,
-                function == nullptr
-                    ? boolStatus()
-                    : __graphs::statusOf(
-                          foundOf(function->name), function->name,
-                          table::declared(*function, "", cellName(), std::to_string(vertexCount)),
-                          problem()));
-        }
+        reportExercises(observations, table::programNamed("mordix"),
+                        {hasEdgeFound, degreeFound, removeEdgeFound, bfsOrderFound}, "", cellName(),
+                        std::to_string(vertexCount), problem(), boolStatus);
     }
 
     // A digit a cell, as cells mostly are, without a string made for each: the runner is built

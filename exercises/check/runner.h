@@ -67,6 +67,25 @@ private:
     bool ended = false;
 };
 
+// Reports where each exercise of `program` stands: the status of the function it asks for, its
+// declaration in the program's types (`entry`, `cell` and `vertices`, as table::declared takes
+// them), or, for an exercise that asks for none, other().
+template <class Other>
+void reportExercises(Observations& observations, const table::Program& program, const Holds& holds,
+                     const std::string& entry, const std::string& cell, const std::string& vertices,
+                     const std::string& problem, const Other& other)
+{
+    for (const table::Exercise& exercise : program.exercises) {
+        const table::Function* function = table::asked(program, exercise.number);
+        observations.status(exercise.number,
+                            function == nullptr
+                                ? other()
+                                : statusOf(holds.of(function->name), function->name,
+                                           table::declared(*function, entry, cell, vertices),
+                                           problem));
+    }
+}
+
 struct Call {
     std::string name;
     std::vector<int> arguments;
