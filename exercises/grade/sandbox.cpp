@@ -1,6 +1,12 @@
 // The class grader's launcher: runs one command of a hand-in (a compile, or one case of a runner)
 // with the hand-in's rights and limits, and leaves nothing of it behind. Run as
 //   sandbox <seconds> <program> [<argument>...]
+// or, around a program that launches many commands of one hand-in (the judge of its cases), as
+//   sandbox --serve <program> [<argument>...]
+// which, with bwrap and a user of the hand-in's own, starts bwrap once for all of them: a server
+// inside it runs each command it is sent, one at a time, as sandbox <seconds> does. The program
+// finds it through GRADE_SANDBOX_SERVER, and its own calls of sandbox <seconds> reach it there.
+// Otherwise --serve runs the program alone, and each command starts as it would without it.
 // with fds 0 to 3 passed to the program unchanged, fd 4 (when open) this launcher's own channel,
 // closed in the program, and every other descriptor closed. On fd 4 it writes only
 // "not started: <reason>" when the program could not be started and "time limit" when the program
@@ -18,8 +24,10 @@
 //   GRADE_SANDBOX_KEEP       a folder the clean-up of shared folders never enters (the grader's)
 //   GRADE_SANDBOX_SHARED     a file listing, one a line, the folders under /tmp, /var/tmp and
 //                            /dev/shm that every user may write in; unset: they are searched for
+//   GRADE_SANDBOX_SERVER     set by --serve: the socket of the hand-in's server
 // After the command, with a user of its own: every process of that user is killed, its System V
-// IPC objects are removed and, without bwrap, its files in /tmp, /var/tmp and /dev/shm.
+// IPC objects are removed and, without bwrap, its files in /tmp, /var/tmp and /dev/shm. In the
+// server, what the command left in the private /tmp, /dev/shm and IPC namespace goes too.
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -42,8 +50,10 @@
 #include <sys/resource.h>
 #include <sys/sem.h>
 #include <sys/shm.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -185,13 +195,15 @@ bool killListed(const std::string& file)
 // it outlives the launcher, not even as a zombie that counts against the hand-in's processes.
 void killEverything(const Setting& s, const pid_t group)
 {
-    if (s.ownUser) {
-        killUser(s.user);
-    }
     kill(-group, SIGKILL);
     const std::string children =
         "/proc/" + std::to_string(getpid()) + "/task/" + std::to_string(getpid()) + "/children";
     for (int round = 0; round < 10000; ++round) {
+        // Each round, since the server, which may not signal the hand-in's processes itself,
+        // has no other way to reach those started since the last.
+        if (s.ownUser) {
+            killUser(s.user);
+        }
         for (const std::string& cgroup : s.cgroups) {
             killListed(cgroup + "/cgroup.procs");
         }
@@ -241,7 +253,13 @@ void removeIpc(const uid_t user)
 
 void removeTree(const int parent, const char* name)
 {
-    const int fd = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    int fd = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat st {};
+    // A folder the hand-in shut to itself: as its owner, the clean-up opens it again.
+    if (fd < 0 && errno == EACCES && fstatat(parent, name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISDIR(st.st_mode) && fchmodat(parent, name, S_IRWXU, 0) == 0) {
+        fd = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    }
     if (fd >= 0) {
         DIR* dir = fdopendir(fd);
         if (dir != nullptr) {
@@ -360,9 +378,11 @@ bool isDirectory(const std::string& path)
 }
 
 // bwrap's arguments: a root of the system's programs and libraries, read-only, the folder, and
-// nothing else of the machine's files; a private /tmp and /dev/shm; no network, IPC or other
-// processes in sight.
-std::vector<std::string> bwrapArguments(const Setting& s, const std::string& self)
+// nothing else of the machine's files; a private /tmp and /dev/shm that every user may write in;
+// no network, IPC or other processes in sight. The server keeps, of root's capabilities, only
+// those it needs to start each command as the hand-in and to stop what is left of it.
+std::vector<std::string> bwrapArguments(const Setting& s, const std::string& self,
+                                        const bool serving)
 {
     std::vector<std::string> a = {s.bwrap, "--ro-bind", "/usr", "/usr"};
     for (const char* top : {"/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32"}) {
@@ -376,28 +396,52 @@ std::vector<std::string> bwrapArguments(const Setting& s, const std::string& sel
     }
     // The compiler's alternatives (c++ -> g++) and the dynamic linker's cache.
     a.insert(a.end(), {"--ro-bind-try", "/etc/alternatives", "/etc/alternatives", "--ro-bind-try",
-                       "/etc/ld.so.cache", "/etc/ld.so.cache", "--proc", "/proc", "--dev", "/dev",
-                       "--tmpfs", "/tmp", "--tmpfs", "/dev/shm", "--dir", "/var/tmp",
-                       s.writable ? "--bind" : "--ro-bind", s.folder, s.folder});
+                       "/etc/ld.so.cache", "/etc/ld.so.cache", "--proc", "/proc", "--dev", "/dev"});
+    a.insert(a.end(), {"--perms", "1777", "--tmpfs", "/tmp", "--perms", "1777", "--tmpfs",
+                       "/dev/shm", "--dir", "/var/tmp"});
+    // The folders on the way to the folder and to this launcher, which bwrap would make for root's
+    // alone: passable by the hand-in, and holding nothing else.
+    std::vector<std::string> made;
+    for (const std::string& path : {s.folder, self}) {
+        for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
+             slash = path.find('/', slash + 1)) {
+            const std::string on = path.substr(0, slash);
+            if (std::find(made.begin(), made.end(), on) == made.end()) {
+                made.push_back(on);
+                a.insert(a.end(), {"--perms", "0711", "--dir", on});
+            }
+        }
+    }
+    a.insert(a.end(), {s.writable ? "--bind" : "--ro-bind", s.folder, s.folder});
+    if (serving) {
+        a.insert(a.end(),
+                 {"--cap-drop", "ALL", "--cap-add", "CAP_SETUID", "--cap-add", "CAP_SETGID"});
+    }
     a.insert(a.end(), {"--ro-bind", self, self, "--chdir", s.folder, "--unshare-ipc",
                        "--unshare-pid", "--unshare-net", "--unshare-uts", "--die-with-parent",
-                       "--new-session", "--", self, "--inner"});
+                       "--new-session", "--", self, serving ? "--inside-server" : "--inner"});
     return a;
 }
 
-// In the child, as the hand-in: the limits, then the command. `ready` tells the launcher that the
-// command is being started ("s"), and why it could not be ("e<reason>").
-[[noreturn]] void startCommand(const int ready, const std::vector<std::string>& command)
+// Runs the command in this process, found on PATH; returns only when it could not.
+void execute(const std::vector<std::string>& command)
 {
-    writeAll(ready, "s");
     std::vector<char*> argv;
     argv.reserve(command.size() + 1);
     for (const std::string& arg : command) {
         argv.push_back(const_cast<char*>(arg.c_str()));
     }
     argv.push_back(nullptr);
-    fcntl(ready, F_SETFD, FD_CLOEXEC);
     execvp(argv[0], argv.data());
+}
+
+// In the child, as the hand-in: the command. `ready` tells the launcher that the command is being
+// started ("s"), and why it could not be ("e<reason>").
+[[noreturn]] void startCommand(const int ready, const std::vector<std::string>& command)
+{
+    writeAll(ready, "s");
+    fcntl(ready, F_SETFD, FD_CLOEXEC);
+    execute(command);
     writeAll(ready, std::string("e") + std::strerror(errno));
     _exit(127);
 }
@@ -428,10 +472,8 @@ void closeOthers(const int ready)
     }
 }
 
-[[noreturn]] void child(const Setting& s, const double seconds, const int ready,
-                        const std::vector<std::string>& command, const std::string& self)
+void joinCgroups(const Setting& s, const int ready)
 {
-    setpgid(0, 0);
     for (const std::string& cgroup : s.cgroups) {
         std::ofstream procs(cgroup + "/cgroup.procs");
         procs << "0\n";
@@ -441,6 +483,11 @@ void closeOthers(const int ready)
             _exit(125);
         }
     }
+}
+
+// In the child: becomes the hand-in, with its limits, its folder and an environment of its own.
+void becomeHandIn(const Setting& s, const double seconds, const int ready)
+{
     if (s.ownUser && (setgroups(0, nullptr) != 0 || setgid(s.user) != 0 || setuid(s.user) != 0 ||
                       setuid(0) == 0)) {
         writeAll(ready, "ecannot become user " + std::to_string(s.user));
@@ -470,20 +517,32 @@ void closeOthers(const int ready)
         writeAll(ready, "ecannot enter its folder");
         _exit(125);
     }
+}
+
+[[noreturn]] void child(const Setting& s, const double seconds, const int ready,
+                        const std::vector<std::string>& command, const std::string& self)
+{
+    setpgid(0, 0);
+    joinCgroups(s, ready);
+    becomeHandIn(s, seconds, ready);
     if (s.bwrap.empty()) {
         startCommand(ready, command);
     }
-    std::vector<std::string> wrapped = bwrapArguments(s, self);
+    std::vector<std::string> wrapped = bwrapArguments(s, self, false);
     wrapped.push_back(std::to_string(ready));
     wrapped.insert(wrapped.end(), command.begin(), command.end());
-    std::vector<char*> argv;
-    for (const std::string& arg : wrapped) {
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    }
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
+    execute(wrapped);
     writeAll(ready, std::string("ecannot start bwrap: ") + std::strerror(errno));
     _exit(125);
+}
+
+// SIGCHLD held back, for waitFor to wait for it, or let through again in a child.
+void blockChildren(const int how = SIG_BLOCK)
+{
+    sigset_t children;
+    sigemptyset(&children);
+    sigaddset(&children, SIGCHLD);
+    sigprocmask(how, &children, nullptr);
 }
 
 double now()
@@ -534,42 +593,18 @@ std::string readAll(const int fd)
     return text;
 }
 
-} // namespace
+// How a command's run ended: its wait status, whether it ended within the wall clock, and what
+// its child said while starting it ("s", then "e<reason>" when it could not).
+struct Outcome {
+    int status = 0;
+    bool ended = true;
+    std::string started;
+};
 
-int main(int argc, char** argv)
+// Runs the command in a child that `enter` makes the hand-in's, until it ends or the wall clock
+// runs out, and kills everything it left running.
+template <typename Enter> Outcome runChild(const Setting& s, const double seconds, Enter enter)
 {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    // Inside bwrap: the command itself, started where bwrap has set it up.
-    if (args.size() >= 3 && args[0] == "--inner") {
-        const int ready = std::atoi(args[1].c_str());
-        startCommand(ready, std::vector<std::string>(args.begin() + 2, args.end()));
-    }
-    char* end = nullptr;
-    const double seconds = args.size() >= 2 ? std::strtod(args[0].c_str(), &end) : 0;
-    if (args.size() < 2 || end == args[0].c_str() || *end != '\0' || !(seconds > 0)) {
-        std::fprintf(stderr, "usage: sandbox <seconds> <program> [<argument>...]\n");
-        return 125;
-    }
-    const Setting s = readSetting();
-    const bool channel = isOpen(ownChannel);
-    if (channel) {
-        fcntl(ownChannel, F_SETFD, FD_CLOEXEC);
-    }
-    char self[4096];
-    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    // Only bwrap starts this program a second time, inside.
-    if (length <= 0 && !s.bwrap.empty()) {
-        refuse("cannot find its own program in /proc/self/exe");
-    }
-    std::vector<std::string> command(args.begin() + 1, args.end());
-
-    sigset_t children;
-    sigemptyset(&children);
-    sigaddset(&children, SIGCHLD);
-    sigprocmask(SIG_BLOCK, &children, nullptr);
-#ifdef __linux__
-    prctl(PR_SET_CHILD_SUBREAPER, 1);
-#endif
     int pipes[2];
     if (pipe(pipes) != 0) {
         refuse("no pipe");
@@ -584,47 +619,410 @@ int main(int argc, char** argv)
         refuse("cannot fork");
     }
     if (pid == 0) {
-        sigprocmask(SIG_UNBLOCK, &children, nullptr);
+        blockChildren(SIG_UNBLOCK);
         close(readyIn);
-        child(s, seconds, ready, command,
-              std::string(self, static_cast<std::size_t>(std::max<ssize_t>(length, 0))));
+        enter(ready);
+        _exit(125);
     }
     close(ready);
-    int status = 0;
-    const bool ended = waitFor(pid, status, seconds);
-    if (!ended) {
+    Outcome o;
+    o.ended = waitFor(pid, o.status, seconds);
+    if (!o.ended) {
         kill(-pid, SIGKILL);
         kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
+        // The server may signal the hand-in's processes only as the hand-in.
+        if (s.ownUser) {
+            killUser(s.user);
+        }
+        waitpid(pid, &o.status, 0);
     }
-    const std::string started = readAll(readyIn);
+    o.started = readAll(readyIn);
     close(readyIn);
     killEverything(s, pid);
+    return o;
+}
+
+// Writes on the channel what the command's run came to, and gives its exit status.
+int report(const Setting& s, const Outcome& o, const bool channel)
+{
+    const int code = WIFEXITED(o.status) ? WEXITSTATUS(o.status) : 128 + WTERMSIG(o.status);
+    const bool cpuLimit = WIFSIGNALED(o.status) ? WTERMSIG(o.status) == SIGXCPU
+                                                : (!s.bwrap.empty() && code == 128 + SIGXCPU);
+    // "s" when the command was being started, then "e<reason>" when it could not be.
+    const std::string failure = o.started.substr(o.started.compare(0, 1, "s") == 0 ? 1 : 0);
+    if (!failure.empty() || o.started.empty()) {
+        if (channel) {
+            writeAll(ownChannel,
+                     "not started: " + (o.started.empty() ? "the sandbox (bwrap) exited with " +
+                                                                std::to_string(code)
+                                                          : failure.substr(1)));
+        }
+        return code;
+    }
+    if ((!o.ended || cpuLimit) && channel) {
+        writeAll(ownChannel, "time limit");
+    }
+    return code;
+}
+
+// A command sent to the server: its seconds and words, and descriptors 0 to 3 as it is to have
+// them. One message each way on a socket of packets, so that neither side reads a part of one.
+constexpr std::size_t requestLimit = 1u << 16;
+constexpr int passed = 4;
+
+std::string encode(const double seconds, const std::vector<std::string>& command)
+{
+    std::string message = std::to_string(seconds);
+    for (const std::string& word : command) {
+        message += '\0' + word;
+    }
+    return message;
+}
+
+bool sendWithDescriptors(const int socket, const std::string& message, const int* fds)
+{
+    iovec part = {const_cast<char*>(message.data()), message.size()};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * passed)] = {};
+    msghdr header{};
+    header.msg_iov = &part;
+    header.msg_iovlen = 1;
+    header.msg_control = control;
+    header.msg_controllen = sizeof control;
+    cmsghdr* rights = CMSG_FIRSTHDR(&header);
+    rights->cmsg_level = SOL_SOCKET;
+    rights->cmsg_type = SCM_RIGHTS;
+    rights->cmsg_len = CMSG_LEN(sizeof(int) * passed);
+    std::memcpy(CMSG_DATA(rights), fds, sizeof(int) * passed);
+    return sendmsg(socket, &header, MSG_NOSIGNAL) == static_cast<ssize_t>(message.size());
+}
+
+// One request: false, with every descriptor it brought closed, when it is not one.
+bool receiveRequest(const int socket, double& seconds, std::vector<std::string>& command, int* fds)
+{
+    std::string message(requestLimit, '\0');
+    iovec part = {&message[0], message.size()};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * passed)] = {};
+    msghdr header{};
+    header.msg_iov = &part;
+    header.msg_iovlen = 1;
+    header.msg_control = control;
+    header.msg_controllen = sizeof control;
+    const ssize_t got = recvmsg(socket, &header, MSG_CMSG_CLOEXEC);
+    int count = 0;
+    for (cmsghdr* c = CMSG_FIRSTHDR(&header); c != nullptr; c = CMSG_NXTHDR(&header, c)) {
+        if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_RIGHTS) {
+            count = static_cast<int>((c->cmsg_len - CMSG_LEN(0)) / sizeof(int));
+            std::memcpy(fds, CMSG_DATA(c),
+                        sizeof(int) * static_cast<std::size_t>(std::min(count, passed)));
+        }
+    }
+    const bool whole =
+        got > 0 && (header.msg_flags & (MSG_TRUNC | MSG_CTRUNC)) == 0 && count == passed;
+    if (!whole) {
+        for (int i = 0; i < std::min(count, passed); ++i) {
+            close(fds[i]);
+        }
+        return false;
+    }
+    message.resize(static_cast<std::size_t>(got));
+    std::vector<std::string> words;
+    std::size_t from = 0;
+    for (std::size_t to = 0; to <= message.size(); ++to) {
+        if (to == message.size() || message[to] == '\0') {
+            words.push_back(message.substr(from, to - from));
+            from = to + 1;
+        }
+    }
+    char* end = nullptr;
+    seconds = std::strtod(words[0].c_str(), &end);
+    command.assign(words.begin() + 1, words.end());
+    if (*end != '\0' || !(seconds > 0) || command.empty()) {
+        for (int i = 0; i < passed; ++i) {
+            close(fds[i]);
+        }
+        return false;
+    }
+    return true;
+}
+
+// Whether a folder holds anything but . and ..
+bool holdsAnything(const char* folder)
+{
+    DIR* dir = opendir(folder);
+    bool any = false;
+    while (dir != nullptr && !any) {
+        const dirent* entry = readdir(dir);
+        if (entry == nullptr) {
+            break;
+        }
+        any = std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0;
+    }
+    if (dir != nullptr) {
+        closedir(dir);
+    }
+    return any;
+}
+
+bool ipcLeft()
+{
+    for (const char* file : {"/proc/sysvipc/shm", "/proc/sysvipc/sem", "/proc/sysvipc/msg"}) {
+        std::ifstream list(file);
+        std::string line;
+        if (std::getline(list, line) && std::getline(list, line)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Inside bwrap, between two commands: what the last one left in the private /tmp, /dev/shm and
+// IPC namespace goes, by a child that is the hand-in, who alone may remove what it made.
+void cleanInside(const Setting& s)
+{
+    const char* folders[] = {"/tmp", "/dev/shm"};
+    if (!ipcLeft() && !holdsAnything(folders[0]) && !holdsAnything(folders[1])) {
+        return;
+    }
+    const pid_t cleaner = fork();
+    if (cleaner == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(s.user) != 0 || setuid(s.user) != 0) {
+            _exit(125);
+        }
+        removeIpc(s.user);
+        const struct stat none {
+        };
+        for (const char* folder : folders) {
+            struct stat st {};
+            const int fd = open(folder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (fd >= 0 && fstat(fd, &st) == 0) {
+                removeOwned(fd, s.user, st.st_dev, none);
+            }
+        }
+        _exit(0);
+    }
+    if (cleaner > 0) {
+        waitpid(cleaner, nullptr, 0);
+    }
+}
+
+// Inside bwrap, as root with only the capabilities bwrapArguments keeps: serves the commands
+// sent on `listener`, one at a time, each as the hand-in, and answers each with its outcome. A
+// command cannot signal or trace the server, which is root's; it ends with bwrap.
+[[noreturn]] void serve(Setting s, const int listener)
+{
+    blockChildren();
+#ifdef __linux__
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+#endif
+    // Joined before bwrap started; not in sight here.
+    s.cgroups.clear();
+    for (;;) {
+        const int connection = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (connection < 0) {
+            if (errno == EINTR || errno == ECONNABORTED) {
+                continue;
+            }
+            _exit(1);
+        }
+        double seconds = 0;
+        std::vector<std::string> command;
+        int fds[passed] = {-1, -1, -1, -1};
+        if (receiveRequest(connection, seconds, command, fds)) {
+            const Outcome o = runChild(s, seconds, [&](const int ready) {
+                // Above 10 first, so that no copy onto 0 to 3 overwrites one still to copy.
+                int high[passed];
+                for (int i = 0; i < passed; ++i) {
+                    high[i] = fcntl(fds[i], F_DUPFD_CLOEXEC, 10);
+                }
+                for (int i = 0; i < passed; ++i) {
+                    if (high[i] < 0 || dup2(high[i], i) != i) {
+                        writeAll(ready, "ecannot pass on its descriptors");
+                        _exit(125);
+                    }
+                }
+                setpgid(0, 0);
+                becomeHandIn(s, seconds, ready);
+                startCommand(ready, command);
+            });
+            for (const int fd : fds) {
+                close(fd);
+            }
+            cleanInside(s);
+            const std::string answer =
+                std::to_string(o.status) + ' ' + (o.ended ? '1' : '0') + ' ' + o.started;
+            send(connection, answer.data(), answer.size(), MSG_NOSIGNAL);
+        }
+        close(connection);
+    }
+}
+
+// The client's side: the command sent to the server, and its outcome back.
+Outcome ask(const std::string& server, const double seconds,
+            const std::vector<std::string>& command)
+{
+    Outcome o;
+    o.status = 125 << 8;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const int socket = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    const std::string message = encode(seconds, command);
+    const int fds[passed] = {0, 1, 2, 3};
+    if (server.size() >= sizeof address.sun_path || message.size() > requestLimit) {
+        o.started = "ethe hand-in's server cannot be sent this command";
+        return o;
+    }
+    std::memcpy(address.sun_path, server.c_str(), server.size() + 1);
+    if (socket < 0 ||
+        connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        !sendWithDescriptors(socket, message, fds)) {
+        o.started = std::string("ethe hand-in's server cannot be reached: ") + std::strerror(errno);
+        return o;
+    }
+    char answer[4096];
+    ssize_t got = 0;
+    while ((got = recv(socket, answer, sizeof answer, 0)) < 0 && errno == EINTR) {
+    }
+    close(socket);
+    int status = 0;
+    int ended = 0;
+    int used = 0;
+    const std::string text(answer, static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+    if (got <= 0 || std::sscanf(text.c_str(), "%d %d %n", &status, &ended, &used) != 2) {
+        o.started = "ethe hand-in's server ended without an answer";
+        return o;
+    }
+    o.status = status;
+    o.ended = ended == 1;
+    o.started = text.substr(static_cast<std::size_t>(used));
+    return o;
+}
+
+// --serve: the server started in bwrap for the program's commands, then the program, whose exit
+// status is this one's. The socket lies in a folder of the caller's alone.
+int serveAround(const Setting& s, const std::vector<std::string>& program, const std::string& self)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    // In TMPDIR, or /tmp where TMPDIR's path is too long for a socket's.
+    const char* tmp = std::getenv("TMPDIR");
+    std::string folder =
+        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/sandbox-XXXXXX";
+    if (folder.size() + 8 > sizeof address.sun_path) {
+        folder = "/tmp/sandbox-XXXXXX";
+    }
+    if (mkdtemp(&folder[0]) == nullptr) {
+        refuse("cannot make a folder for the server's socket");
+    }
+    const std::string path = folder + "/socket";
+    const int listener = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    if (path.size() >= sizeof address.sun_path || listener < 0) {
+        rmdir(folder.c_str());
+        refuse("cannot make the server's socket in " + folder);
+    }
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    if (bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        listen(listener, 16) != 0) {
+        rmdir(folder.c_str());
+        refuse("cannot listen on " + path);
+    }
+    const pid_t server = fork();
+    if (server == 0) {
+        setpgid(0, 0);
+        const int devNull = open("/dev/null", O_RDWR);
+        dup2(devNull, 0);
+        dup2(devNull, 1);
+        const int kept = fcntl(listener, F_DUPFD, 10);
+        joinCgroups(s, 2);
+        std::vector<std::string> wrapped = bwrapArguments(s, self, true);
+        wrapped.push_back(std::to_string(kept));
+        execute(wrapped);
+        std::fprintf(stderr, "sandbox: cannot start bwrap: %s\n", std::strerror(errno));
+        _exit(125);
+    }
+    close(listener);
+    const pid_t started = fork();
+    if (started == 0) {
+        setenv("GRADE_SANDBOX_SERVER", path.c_str(), 1);
+        execute(program);
+        std::fprintf(stderr, "sandbox: cannot start %s: %s\n", program[0].c_str(),
+                     std::strerror(errno));
+        _exit(127);
+    }
+    int status = 0;
+    while (started > 0 && waitpid(started, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (server > 0) {
+        kill(-server, SIGKILL);
+    }
+    killEverything(s, server);
+    unlink(path.c_str());
+    rmdir(folder.c_str());
+    if (started < 0 || server < 0) {
+        refuse("cannot fork");
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    // Inside bwrap: the command itself, started where bwrap has set it up.
+    if (args.size() >= 3 && args[0] == "--inner") {
+        const int ready = std::atoi(args[1].c_str());
+        startCommand(ready, std::vector<std::string>(args.begin() + 2, args.end()));
+    }
+    if (args.size() == 2 && args[0] == "--inside-server") {
+        serve(readSetting(), std::atoi(args[1].c_str()));
+    }
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    const std::string own(self, static_cast<std::size_t>(std::max<ssize_t>(length, 0)));
+    if (args.size() >= 2 && args[0] == "--serve") {
+        const Setting s = readSetting();
+        const std::vector<std::string> program(args.begin() + 1, args.end());
+        if (s.bwrap.empty() || !s.ownUser || length <= 0) {
+            execute(program);
+            refuse("cannot start " + program[0] + ": " + std::strerror(errno));
+        }
+#ifdef __linux__
+        prctl(PR_SET_CHILD_SUBREAPER, 1);
+#endif
+        return serveAround(s, program, own);
+    }
+    char* end = nullptr;
+    const double seconds = args.size() >= 2 ? std::strtod(args[0].c_str(), &end) : 0;
+    if (args.size() < 2 || end == args[0].c_str() || *end != '\0' || !(seconds > 0)) {
+        std::fprintf(stderr, "usage: sandbox <seconds> <program> [<argument>...]\n"
+                             "       sandbox --serve <program> [<argument>...]\n");
+        return 125;
+    }
+    const Setting s = readSetting();
+    const bool channel = isOpen(ownChannel);
+    if (channel) {
+        fcntl(ownChannel, F_SETFD, FD_CLOEXEC);
+    }
+    // Only bwrap starts this program a second time, inside.
+    if (length <= 0 && !s.bwrap.empty()) {
+        refuse("cannot find its own program in /proc/self/exe");
+    }
+    const std::vector<std::string> command(args.begin() + 1, args.end());
+    const std::string server = setting("GRADE_SANDBOX_SERVER");
+    if (!server.empty()) {
+        return report(s, ask(server, seconds, command), channel);
+    }
+    blockChildren();
+#ifdef __linux__
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+#endif
+    const Outcome o =
+        runChild(s, seconds, [&](const int ready) { child(s, seconds, ready, command, own); });
     if (s.ownUser) {
         removeIpc(s.user);
         if (s.bwrap.empty()) {
             removeSharedFiles(s.user, s.keep, s.shared);
         }
     }
-
-    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    const bool cpuLimit = WIFSIGNALED(status) ? WTERMSIG(status) == SIGXCPU
-                                              : (!s.bwrap.empty() && code == 128 + SIGXCPU);
-    // "s" when the command was being started, then "e<reason>" when it could not be.
-    const std::string failure = started.substr(started.compare(0, 1, "s") == 0 ? 1 : 0);
-    if (!failure.empty() || started.empty()) {
-        if (channel) {
-            writeAll(ownChannel,
-                     "not started: " + (started.empty() ? "the sandbox (bwrap) exited with " +
-                                                              std::to_string(code)
-                                                        : failure.substr(1)));
-        }
-        return code;
-    }
-    if (!ended || cpuLimit) {
-        if (channel) {
-            writeAll(ownChannel, "time limit");
-        }
-    }
-    return code;
+    return report(s, o, channel);
 }
