@@ -195,23 +195,23 @@ bool killListed(const std::string& file)
 // it outlives the launcher, not even as a zombie that counts against the hand-in's processes.
 void killEverything(const Setting& s, const pid_t group)
 {
+    if (s.ownUser) {
+        killUser(s.user);
+    }
     kill(-group, SIGKILL);
     const std::string children =
         "/proc/" + std::to_string(getpid()) + "/task/" + std::to_string(getpid()) + "/children";
     for (int round = 0; round < 10000; ++round) {
-        // Each round, since the server, which may not signal the hand-in's processes itself,
-        // has no other way to reach those started since the last.
-        if (s.ownUser) {
-            killUser(s.user);
-        }
+        // Until the cgroups are empty too: what ends in bwrap's namespaces is reaped there.
+        bool empty = true;
         for (const std::string& cgroup : s.cgroups) {
-            killListed(cgroup + "/cgroup.procs");
+            empty = killListed(cgroup + "/cgroup.procs") && empty;
         }
         killListed(children);
         pid_t reaped = 0;
         while ((reaped = waitpid(-1, nullptr, WNOHANG)) > 0) {
         }
-        if (reaped < 0 && errno == ECHILD) {
+        if (reaped < 0 && errno == ECHILD && empty) {
             break;
         }
         usleep(100);
@@ -414,8 +414,8 @@ std::vector<std::string> bwrapArguments(const Setting& s, const std::string& sel
     }
     a.insert(a.end(), {s.writable ? "--bind" : "--ro-bind", s.folder, s.folder});
     if (serving) {
-        a.insert(a.end(),
-                 {"--cap-drop", "ALL", "--cap-add", "CAP_SETUID", "--cap-add", "CAP_SETGID"});
+        a.insert(a.end(), {"--cap-drop", "ALL", "--cap-add", "CAP_SETUID", "--cap-add",
+                           "CAP_SETGID", "--cap-add", "CAP_KILL"});
     }
     a.insert(a.end(), {"--ro-bind", self, self, "--chdir", s.folder, "--unshare-ipc",
                        "--unshare-pid", "--unshare-net", "--unshare-uts", "--die-with-parent",
@@ -630,10 +630,6 @@ template <typename Enter> Outcome runChild(const Setting& s, const double second
     if (!o.ended) {
         kill(-pid, SIGKILL);
         kill(pid, SIGKILL);
-        // The server may signal the hand-in's processes only as the hand-in.
-        if (s.ownUser) {
-            killUser(s.user);
-        }
         waitpid(pid, &o.status, 0);
     }
     o.started = readAll(readyIn);
@@ -788,9 +784,8 @@ void cleanInside(const Setting& s)
         if (setgroups(0, nullptr) != 0 || setgid(s.user) != 0 || setuid(s.user) != 0) {
             _exit(125);
         }
-        removeIpc(s.user);
-        const struct stat none {
-        };
+        removeIpc(getuid());
+        const struct stat none = {};
         for (const char* folder : folders) {
             struct stat st {};
             const int fd = open(folder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
