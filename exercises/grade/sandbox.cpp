@@ -394,15 +394,13 @@ std::vector<std::string> bwrapArguments(const Setting& s, const std::string& sel
             a.insert(a.end(), {"--ro-bind", top, top});
         }
     }
-    // The compiler's alternatives (c++ -> g++) and the dynamic linker's cache.
-    a.insert(a.end(), {"--ro-bind-try", "/etc/alternatives", "/etc/alternatives", "--ro-bind-try",
-                       "/etc/ld.so.cache", "/etc/ld.so.cache", "--proc", "/proc", "--dev", "/dev"});
-    a.insert(a.end(), {"--perms", "1777", "--tmpfs", "/tmp", "--perms", "1777", "--tmpfs",
-                       "/dev/shm", "--dir", "/var/tmp"});
-    // The folders on the way to the folder and to this launcher, which bwrap would make for root's
-    // alone: passable by the hand-in, and holding nothing else.
+    a.insert(a.end(), {"--proc", "/proc", "--dev", "/dev", "--perms", "1777", "--tmpfs", "/tmp",
+                       "--perms", "1777", "--tmpfs", "/dev/shm"});
+    // The folders on the way to what is bound below, which bwrap would make for root alone:
+    // passable by the hand-in, and holding nothing else.
     std::vector<std::string> made;
-    for (const std::string& path : {s.folder, self}) {
+    for (const std::string& path :
+         {std::string("/etc/alternatives"), std::string("/var/tmp"), s.folder, self}) {
         for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
              slash = path.find('/', slash + 1)) {
             const std::string on = path.substr(0, slash);
@@ -412,14 +410,20 @@ std::vector<std::string> bwrapArguments(const Setting& s, const std::string& sel
             }
         }
     }
+    // The compiler's alternatives (c++ -> g++) and the dynamic linker's cache.
+    a.insert(a.end(), {"--ro-bind-try", "/etc/alternatives", "/etc/alternatives", "--ro-bind-try",
+                       "/etc/ld.so.cache", "/etc/ld.so.cache", "--dir", "/var/tmp"});
     a.insert(a.end(), {s.writable ? "--bind" : "--ro-bind", s.folder, s.folder});
-    if (serving) {
+    // As root, bwrap enters nothing of the hand-in's: the command does, once it is the hand-in.
+    if (s.ownUser) {
         a.insert(a.end(), {"--cap-drop", "ALL", "--cap-add", "CAP_SETUID", "--cap-add",
                            "CAP_SETGID", "--cap-add", "CAP_KILL"});
+    } else {
+        a.insert(a.end(), {"--chdir", s.folder});
     }
-    a.insert(a.end(), {"--ro-bind", self, self, "--chdir", s.folder, "--unshare-ipc",
-                       "--unshare-pid", "--unshare-net", "--unshare-uts", "--die-with-parent",
-                       "--new-session", "--", self, serving ? "--inside-server" : "--inner"});
+    a.insert(a.end(), {"--ro-bind", self, self, "--unshare-ipc", "--unshare-pid", "--unshare-net",
+                       "--unshare-uts", "--die-with-parent", "--new-session", "--", self,
+                       serving ? "--inside-server" : "--inner"});
     return a;
 }
 
@@ -524,12 +528,17 @@ void becomeHandIn(const Setting& s, const double seconds, const int ready)
 {
     setpgid(0, 0);
     joinCgroups(s, ready);
-    becomeHandIn(s, seconds, ready);
+    // With a user of its own, bwrap runs as root, which needs no user namespace, and the command
+    // becomes the hand-in inside it; otherwise it is the caller's before bwrap.
+    const bool inside = !s.bwrap.empty() && s.ownUser;
+    if (!inside) {
+        becomeHandIn(s, seconds, ready);
+    }
     if (s.bwrap.empty()) {
         startCommand(ready, command);
     }
     std::vector<std::string> wrapped = bwrapArguments(s, self, false);
-    wrapped.push_back(std::to_string(ready));
+    wrapped.insert(wrapped.end(), {std::to_string(ready), inside ? std::to_string(seconds) : "-"});
     wrapped.insert(wrapped.end(), command.begin(), command.end());
     execute(wrapped);
     writeAll(ready, std::string("ecannot start bwrap: ") + std::strerror(errno));
@@ -963,10 +972,14 @@ int serveAround(const Setting& s, const std::vector<std::string>& program, const
 int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    // Inside bwrap: the command itself, started where bwrap has set it up.
-    if (args.size() >= 3 && args[0] == "--inner") {
+    // Inside bwrap: the command itself, started where bwrap has set it up, as the hand-in with
+    // its limits for the seconds given, or as it is for "-".
+    if (args.size() >= 4 && args[0] == "--inner") {
         const int ready = std::atoi(args[1].c_str());
-        startCommand(ready, std::vector<std::string>(args.begin() + 2, args.end()));
+        if (args[2] != "-") {
+            becomeHandIn(readSetting(), std::strtod(args[2].c_str(), nullptr), ready);
+        }
+        startCommand(ready, std::vector<std::string>(args.begin() + 3, args.end()));
     }
     if (args.size() == 2 && args[0] == "--inside-server") {
         serve(readSetting(), std::atoi(args[1].c_str()));
