@@ -1,17 +1,18 @@
 // The class grader's launcher: runs one command of a hand-in (a compile, or one case of a runner)
 // with the hand-in's rights and limits, and leaves nothing of it behind. Run as
 //   sandbox <seconds> <program> [<argument>...]
-// or, around a program that launches many commands of one hand-in (the judge of its cases), as
-//   sandbox --serve <program> [<argument>...]
-// which, with bwrap and a user of the hand-in's own, starts bwrap once for all of them: a server
-// inside it runs each command it is sent, one at a time, as sandbox <seconds> does. The program
-// finds it through GRADE_SANDBOX_SERVER, and its own calls of sandbox <seconds> reach it there.
-// Otherwise --serve runs the program alone, and each command starts as it would without it.
 // with fds 0 to 3 passed to the program unchanged, fd 4 (when open) this launcher's own channel,
 // closed in the program, and every other descriptor closed. On fd 4 it writes only
 // "not started: <reason>" when the program could not be started and "time limit" when the program
 // was stopped at <seconds> of CPU time or wall clock. Its exit status is the program's: its exit
 // code, or 128 + the signal that ended it.
+//
+// Around a program that launches many commands of one hand-in (the judge of its cases), as
+//   sandbox --serve <program> [<argument>...]
+// it starts bwrap once for all of them, with bwrap and a user of the hand-in's own: a server
+// inside runs each command it is sent, one at a time, as sandbox <seconds> does. The program's
+// calls of sandbox <seconds> reach it through GRADE_SANDBOX_SERVER. Otherwise --serve runs the
+// program alone, and each command starts as it would without it.
 //
 // The hand-in's setting comes from the environment, which grade-class sets once per hand-in:
 //   GRADE_SANDBOX_USER       the hand-in's own numeric user id; unset: the caller's (not root)
