@@ -65,6 +65,10 @@ namespace {
 
 constexpr int ownChannel = 4;
 
+// Where any user may make a file that outlives its processes, without bwrap: what grade-class
+// searches for the folders every user may write in, or this launcher when it is given no list.
+constexpr const char* sharedRoots[] = {"/tmp", "/var/tmp", "/dev/shm", "/run/lock", "/var/crash"};
+
 std::string setting(const char* name)
 {
     const char* value = std::getenv(name);
@@ -358,7 +362,7 @@ void removeSharedFiles(const uid_t user, const std::string& keepPath, const std:
         removeListedFiles(user, list, keep);
         return;
     }
-    for (const char* shared : {"/tmp", "/var/tmp", "/dev/shm"}) {
+    for (const char* shared : sharedRoots) {
         const int fd = open(shared, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         struct stat st {};
         if (fd < 0) {
