@@ -689,34 +689,41 @@ std::string encode(const double seconds, const std::vector<std::string>& command
     return message;
 }
 
-bool sendWithDescriptors(const int socket, const std::string& message, const int* fds)
-{
-    iovec part = {const_cast<char*>(message.data()), message.size()};
+// One message of one part, with room for the descriptors passed with it.
+struct Packet {
+    iovec part;
     alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * passed)] = {};
     msghdr header{};
-    header.msg_iov = &part;
-    header.msg_iovlen = 1;
-    header.msg_control = control;
-    header.msg_controllen = sizeof control;
-    cmsghdr* rights = CMSG_FIRSTHDR(&header);
+
+    Packet(void* data, const std::size_t size)
+        : part{data, size}
+    {
+        header.msg_iov = &part;
+        header.msg_iovlen = 1;
+        header.msg_control = control;
+        header.msg_controllen = sizeof control;
+    }
+    Packet(const Packet&) = delete;
+    Packet& operator=(const Packet&) = delete;
+};
+
+bool sendWithDescriptors(const int socket, const std::string& message, const int* fds)
+{
+    Packet packet(const_cast<char*>(message.data()), message.size());
+    cmsghdr* rights = CMSG_FIRSTHDR(&packet.header);
     rights->cmsg_level = SOL_SOCKET;
     rights->cmsg_type = SCM_RIGHTS;
     rights->cmsg_len = CMSG_LEN(sizeof(int) * passed);
     std::memcpy(CMSG_DATA(rights), fds, sizeof(int) * passed);
-    return sendmsg(socket, &header, MSG_NOSIGNAL) == static_cast<ssize_t>(message.size());
+    return sendmsg(socket, &packet.header, MSG_NOSIGNAL) == static_cast<ssize_t>(message.size());
 }
 
 // One request: false, with every descriptor it brought closed, when it is not one.
 bool receiveRequest(const int socket, double& seconds, std::vector<std::string>& command, int* fds)
 {
     std::string message(requestLimit, '\0');
-    iovec part = {&message[0], message.size()};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * passed)] = {};
-    msghdr header{};
-    header.msg_iov = &part;
-    header.msg_iovlen = 1;
-    header.msg_control = control;
-    header.msg_controllen = sizeof control;
+    Packet packet(&message[0], message.size());
+    msghdr& header = packet.header;
     const ssize_t got = recvmsg(socket, &header, MSG_CMSG_CLOEXEC);
     int count = 0;
     for (cmsghdr* c = CMSG_FIRSTHDR(&header); c != nullptr; c = CMSG_NXTHDR(&header, c)) {
