@@ -7,6 +7,12 @@
 // was stopped at <seconds> of CPU time or wall clock. Its exit status is the program's: its exit
 // code, or 128 + the signal that ended it.
 //
+// Run as
+//   sandbox --shared-folders
+// it prints, one a line, the folders every user may write in, where a command run without bwrap
+// could leave a file: what grade-class lists once before grading and passes in
+// GRADE_SANDBOX_SHARED.
+//
 // Around a program that launches many commands of one hand-in (the judge of its cases), as
 //   sandbox --serve <program> [<argument>...]
 // it starts bwrap once for all of them, with bwrap and a user of the hand-in's own: a server
@@ -23,12 +29,12 @@
 //                            is killed after the command
 //   GRADE_SANDBOX_LIMITS     "<memory MB a process or -> <file MB> <processes>"
 //   GRADE_SANDBOX_KEEP       a folder the clean-up of shared folders never enters (the grader's)
-//   GRADE_SANDBOX_SHARED     a file listing, one a line, the folders under /tmp, /var/tmp and
-//                            /dev/shm that every user may write in; unset: they are searched for
+//   GRADE_SANDBOX_SHARED     a file listing, one a line, the folders every user may write in,
+//                            as --shared-folders prints them; unset: they are searched for
 //   GRADE_SANDBOX_SERVER     set by --serve: the socket of the hand-in's server
 // After the command, with a user of its own: every process of that user is killed, its System V
-// IPC objects are removed and, without bwrap, its files in /tmp, /var/tmp and /dev/shm. In the
-// server, what the command left in the private /tmp, /dev/shm and IPC namespace goes too.
+// IPC objects are removed and, without bwrap, its files in the folders any user may write in. In
+// the server, what the command left in the private /tmp, /dev/shm and IPC namespace goes too.
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -65,8 +71,8 @@ namespace {
 
 constexpr int ownChannel = 4;
 
-// Where any user may make a file that outlives its processes, without bwrap: what grade-class
-// searches for the folders every user may write in, or this launcher when it is given no list.
+// Where any user may make a file that outlives its processes, without bwrap: searched for the
+// folders every user may write in, by --shared-folders, or after a command given no list.
 constexpr const char* sharedRoots[] = {"/tmp", "/var/tmp", "/dev/shm", "/run/lock", "/var/crash"};
 
 std::string setting(const char* name)
@@ -320,6 +326,36 @@ void removeOwned(const int fd, const uid_t user, const dev_t device, const struc
             if (child >= 0) {
                 removeOwned(child, user, device, keep);
             }
+        }
+    }
+    closedir(dir);
+}
+
+// Prints the folder `fd` (at `path`) and those under it that every user may write in, one a line,
+// staying on its file system and following no link. A name holding a line break cannot be listed.
+void listWritable(const int fd, const std::string& path, const dev_t device)
+{
+    struct stat own {};
+    DIR* dir = fdopendir(fd);
+    if (dir == nullptr) {
+        close(fd);
+        return;
+    }
+    if (fstat(fd, &own) == 0 && (own.st_mode & S_IWOTH) != 0) {
+        std::printf("%s\n", path.c_str());
+    }
+    while (const dirent* entry = readdir(dir)) {
+        struct stat st {};
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0 ||
+            std::strchr(entry->d_name, '\n') != nullptr ||
+            fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISDIR(st.st_mode) || st.st_dev != device) {
+            continue;
+        }
+        const int child =
+            openat(dirfd(dir), entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (child >= 0) {
+            listWritable(child, path + '/' + entry->d_name, device);
         }
     }
     closedir(dir);
@@ -993,6 +1029,18 @@ int main(int argc, char** argv)
         }
         startCommand(ready, std::vector<std::string>(args.begin() + 3, args.end()));
     }
+    if (args.size() == 1 && args[0] == "--shared-folders") {
+        for (const char* shared : sharedRoots) {
+            const int fd = open(shared, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            struct stat st {};
+            if (fd >= 0 && fstat(fd, &st) == 0) {
+                listWritable(fd, shared, st.st_dev);
+            } else if (fd >= 0) {
+                close(fd);
+            }
+        }
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    }
     if (args.size() == 2 && args[0] == "--inside-server") {
         serve(readSetting(), std::atoi(args[1].c_str()));
     }
@@ -1015,7 +1063,8 @@ int main(int argc, char** argv)
     const double seconds = args.size() >= 2 ? std::strtod(args[0].c_str(), &end) : 0;
     if (args.size() < 2 || end == args[0].c_str() || *end != '\0' || !(seconds > 0)) {
         std::fprintf(stderr, "usage: sandbox <seconds> <program> [<argument>...]\n"
-                             "       sandbox --serve <program> [<argument>...]\n");
+                             "       sandbox --serve <program> [<argument>...]\n"
+                             "       sandbox --shared-folders\n");
         return 125;
     }
     const Setting s = readSetting();
