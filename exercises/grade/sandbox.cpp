@@ -47,6 +47,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <grp.h>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <sys/ipc.h>
@@ -437,6 +438,9 @@ std::vector<std::string> bwrapArguments(const Setting& s, const std::string& sel
     }
     a.insert(a.end(), {"--proc", "/proc", "--dev", "/dev", "--perms", "1777", "--tmpfs", "/tmp",
                        "--perms", "1777", "--tmpfs", "/dev/shm"});
+    // The POSIX message queues of its IPC namespace, in sight, so that the server can empty them
+    // after each case.
+    a.insert(a.end(), {"--mqueue", "/dev/mqueue"});
     // The folders on the way to what is bound below, which bwrap would make for root alone:
     // passable by the hand-in, and holding nothing else.
     std::vector<std::string> made;
@@ -829,11 +833,12 @@ bool ipcLeft()
 }
 
 // Inside bwrap, between two commands: what the last one left in the private /tmp, /dev/shm and
-// IPC namespace goes, by a child that is the hand-in, who alone may remove what it made.
+// IPC namespace (System V objects and POSIX message queues) goes, by a child that is the hand-in,
+// who alone may remove what it made.
 void cleanInside(const Setting& s)
 {
-    const char* folders[] = {"/tmp", "/dev/shm"};
-    if (!ipcLeft() && !holdsAnything(folders[0]) && !holdsAnything(folders[1])) {
+    const char* folders[] = {"/tmp", "/dev/shm", "/dev/mqueue"};
+    if (!ipcLeft() && std::none_of(std::begin(folders), std::end(folders), holdsAnything)) {
         return;
     }
     const pid_t cleaner = fork();
