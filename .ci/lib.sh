@@ -26,6 +26,15 @@ die() {
     exit 1
 }
 
+# The POSIX message queues in /dev/mqueue, as systemd and Docker mount them, for the class
+# grader's gates: without bwrap, the launcher removes a hand-in's queues there. Mounted where the
+# machine has none, and left so, since gates running at once share it.
+show_queues() {
+    mountpoint -q /dev/mqueue 2>/dev/null && return 0
+    mkdir -p /dev/mqueue && mount -t mqueue mqueue /dev/mqueue ||
+        mountpoint -q /dev/mqueue || die "cannot mount the message queues on /dev/mqueue"
+}
+
 # Line $2 of the code block number $1 (from 1) of the README's Quick start section.
 quick_start() {
     awk -v block="$1" -v want="$2" '/^## / { in_section = ($0 == "## Quick start") }

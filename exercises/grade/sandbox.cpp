@@ -73,8 +73,10 @@ namespace {
 constexpr int ownChannel = 4;
 
 // Where any user may make a file that outlives its processes, without bwrap: searched for the
-// folders every user may write in, by --shared-folders, or after a command given no list.
-constexpr const char* sharedRoots[] = {"/tmp", "/var/tmp", "/dev/shm", "/run/lock", "/var/crash"};
+// folders every user may write in, by --shared-folders, or after a command given no list. In
+// /dev/mqueue, where the machine mounts it, a file is a POSIX message queue.
+constexpr const char* sharedRoots[] = {"/tmp",      "/var/tmp",   "/dev/shm",
+                                       "/run/lock", "/var/crash", "/dev/mqueue"};
 
 std::string setting(const char* name)
 {
