@@ -535,10 +535,11 @@ private:
                                    visibleText(row, n, passes) + "\n" + failures(row, "visible"),
                                    "visible"});
                 } else {
-                    all.push_back({head + ": hidden cases", got, max,
-                                   std::to_string(n) + " hidden cases, " + std::to_string(passes) +
-                                       " passed\n" + failures(row, "hidden"),
-                                   "after_published"});
+                    all.push_back(
+                        {head + ": hidden cases", got, max,
+                         std::to_string(n) + (n == 1 ? " hidden case, " : " hidden cases, ") +
+                             std::to_string(passes) + " passed\n" + failures(row, "hidden"),
+                         "after_published"});
                 }
             }
         }
@@ -554,7 +555,8 @@ private:
             (line->second.state != "done" && line->second.state != "failing")) {
             return lineText(row);
         }
-        return std::to_string(passes) + " of " + std::to_string(n) + " visible cases passed";
+        return std::to_string(passes) + " of " + std::to_string(n) +
+               (n == 1 ? " visible case passed" : " visible cases passed");
     }
 
     std::string output() const
@@ -673,10 +675,12 @@ std::string summary(const std::vector<Row>& rows, const std::vector<Results>& al
             }
         }
     }
-    std::string out = "# Summary of " + std::to_string(handIns) + " hand-ins, " +
-                      std::to_string(checked) + " of them checked; " + std::to_string(errors) +
-                      " could not be graded (status error: in grades.csv), with no grade: never "
-                      "publish theirs\n\n| exercise and program | done | failing | not started | "
+    std::string out = "# Summary of " + std::to_string(handIns) +
+                      (handIns == 1 ? " hand-in, " : " hand-ins, ") + std::to_string(checked) +
+                      " of them checked; " + std::to_string(errors) +
+                      " could not be graded (status error: in grades.csv)" +
+                      (errors == 0 ? "" : ", with no grade: never publish theirs") +
+                      "\n\n| exercise and program | done | failing | not started | "
                       "does not compile | error |\n|---|---|---|---|---|---|\n";
     for (const Row& row : rows) {
         const Key key{row.exercise, row.program};
