@@ -334,6 +334,21 @@ void removeOwned(const int fd, const uid_t user, const dev_t device, const struc
     closedir(dir);
 }
 
+// Calls `walk(fd, root, device)` on each of the folders `roots` that opens as a folder, not
+// through a link; the walk owns the descriptor, and stays on the root's file system.
+template <typename Roots, typename Walk> void walkRoots(const Roots& roots, Walk walk)
+{
+    for (const char* root : roots) {
+        const int fd = open(root, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        struct stat st {};
+        if (fd >= 0 && fstat(fd, &st) == 0) {
+            walk(fd, root, st.st_dev);
+        } else if (fd >= 0) {
+            close(fd);
+        }
+    }
+}
+
 // Prints the folder `fd` (at `path`) and those under it that every user may write in, one a line,
 // staying on its file system and following no link. A name holding a line break cannot be listed.
 void listWritable(const int fd, const std::string& path, const dev_t device)
@@ -401,18 +416,9 @@ void removeSharedFiles(const uid_t user, const std::string& keepPath, const std:
         removeListedFiles(user, list, keep);
         return;
     }
-    for (const char* shared : sharedRoots) {
-        const int fd = open(shared, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        struct stat st {};
-        if (fd < 0) {
-            continue;
-        }
-        if (fstat(fd, &st) != 0) {
-            close(fd);
-            continue;
-        }
-        removeOwned(fd, user, st.st_dev, keep);
-    }
+    walkRoots(sharedRoots, [&](const int fd, const char*, const dev_t device) {
+        removeOwned(fd, user, device, keep);
+    });
 }
 
 bool isDirectory(const std::string& path)
@@ -850,13 +856,9 @@ void cleanInside(const Setting& s)
         }
         removeIpc(getuid());
         const struct stat none = {};
-        for (const char* folder : folders) {
-            struct stat st {};
-            const int fd = open(folder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (fd >= 0 && fstat(fd, &st) == 0) {
-                removeOwned(fd, s.user, st.st_dev, none);
-            }
-        }
+        walkRoots(folders, [&](const int fd, const char*, const dev_t device) {
+            removeOwned(fd, s.user, device, none);
+        });
         _exit(0);
     }
     if (cleaner > 0) {
@@ -1037,15 +1039,7 @@ int main(int argc, char** argv)
         startCommand(ready, std::vector<std::string>(args.begin() + 3, args.end()));
     }
     if (args.size() == 1 && args[0] == "--shared-folders") {
-        for (const char* shared : sharedRoots) {
-            const int fd = open(shared, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            struct stat st {};
-            if (fd >= 0 && fstat(fd, &st) == 0) {
-                listWritable(fd, shared, st.st_dev);
-            } else if (fd >= 0) {
-                close(fd);
-            }
-        }
+        walkRoots(sharedRoots, listWritable);
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     }
     if (args.size() == 2 && args[0] == "--inside-server") {

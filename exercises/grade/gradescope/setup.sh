@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Gradescope's setup of the autograder's image, as root: the packages of the README's setup line
 # for Debian and Ubuntu, run without its sudo, and bubblewrap, which grading uses where the image
-# lets it run (the autograder's log says whether it did). The folders come from the environment, so that the
-# script can run on a copy of Gradescope's tree: AUTOGRADER_ROOT (/autograder by default).
+# lets it run (the autograder's log says whether it did). The folders come from the environment,
+# so that the script can run on a copy of Gradescope's tree: AUTOGRADER_ROOT (/autograder by
+# default).
 set -euo pipefail
 source=${AUTOGRADER_ROOT:-/autograder}/source
 line=$(sed -n 's/^ *\(sudo apt update && sudo apt install -y .*\)$/\1/p' "$source/tree/README.md" | head -n 1)
